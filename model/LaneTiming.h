@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/Project.h"
+
+#include <array>
+#include <cstdint>
+
+namespace cpn {
+
+// Rate factor of a speed; unknown values play at x1.
+double speedFactor(Speed speed);
+
+// Quarter notes of one step at this speed.
+double stepLengthPpq(Speed speed);
+
+// Velocity a ramp level stands for: 128 or more is the step's own velocity.
+int levelVelocity(int level, int ownVelocity);
+
+// Velocity of repeat `index` (from 0) of a ratcheted step.
+int repeatVelocity(const Step& step, int index);
+
+// Quarter notes of one pass: the master length, else the longest of the first `laneCount` lanes.
+double patternLengthPpq(const Pattern& pattern, int laneCount);
+
+// How a lane is walked tick by tick; the engine, the renderer and the editor all follow it.
+struct LaneWalk {
+    explicit LaneWalk(const PatternLane& lane);
+
+    // Lane position that a tick plays.
+    int index(int64_t tick) const;
+    // Step whose hit starts at this tick, or -1.
+    int hitAt(int64_t tick) const;
+
+    int32_t length = 1;
+    uint8_t direction = 0;
+    std::array<int8_t, kMaxSteps> owner{};
+    std::array<int8_t, kMaxSteps> span{};
+};
+
+} // namespace cpn
