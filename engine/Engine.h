@@ -1,0 +1,208 @@
+#pragma once
+
+#include "engine/BlockRecords.h"
+#include "engine/ClipRender.h"
+#include "engine/EngineReports.h"
+#include "engine/NoteTimeline.h"
+#include "engine/SnapshotSlot.h"
+#include "engine/SpscRing.h"
+#include "engine/TriggerDecisions.h"
+#include "model/Project.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace cpn {
+
+// The real-time sequencer. The audio thread calls process(); the main thread publishes snapshots,
+// stores requests and reads the reports. Nothing shared is locked. Large: build it on the heap.
+class Engine {
+public:
+    struct HeldNote {
+        bool active = false;
+        uint8_t note = 0;
+        uint8_t channel = 0;
+        int64_t offSample = -1; // absolute end sample of a short note; -1 holds until the lane's next hit
+    };
+
+    // One pass of a chain.
+    struct Seg {
+        int32_t pattern = 0;
+        double start = 0.0;
+        int64_t index = 0;
+        double length = 0.0;
+    };
+
+    // The working record of one block.
+    struct Run {
+        BlockContext ctx;
+        MidiEvent* out = nullptr;
+        int32_t capacity = 0;
+        int32_t count = 0;
+        const Project* project = nullptr;
+        double samplesPerQuarter = 1.0;
+    };
+
+    struct StandaloneState {
+        bool playing = false;
+        bool recording = false;
+    };
+
+    Engine();
+    // A fixed seed for the probability decisions.
+    explicit Engine(uint64_t seed);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Main thread.
+    void publish(const Project& project);
+    void publishTimeline(NoteTimeline&& timeline);
+    void publishTimeline(const NoteTimeline& timeline);
+    // While no block runs.
+    void prepare(double sampleRate, int largestBlock);
+
+    void requestAudition(int note, int velocity);
+    void requestStandalone(bool on, int pattern);
+    void setRecordArm(bool on);
+
+    int takeLastPlayedNote();
+    int playingPattern() const;
+    StandaloneState standaloneState() const;
+    bool pollPlayhead(PlayheadEvent& event);
+    bool pollHit(HitEvent& event);
+    bool pollRecord(RecordEvent& event);
+
+    // Audio thread: one block. Input events and changes are sorted by offset; returns the output count.
+    int process(const BlockContext& context, const MidiEvent* input, int inputCount, const ParamChange* changes,
+                int changeCount, MidiEvent* output, int capacity);
+
+    // One pass of a pattern as a clip, offline.
+    static ClipRender renderPattern(const Project& project, int pattern, const RenderSettings& settings);
+
+    static constexpr uint32_t kPlayheadRingSize = 4096;
+    static constexpr uint32_t kHitRingSize = 4096;
+    static constexpr uint32_t kRecordRingSize = 256;
+    static constexpr int kMaxHitsPerRender = 512;
+
+private:
+    // A published project; the sequence number tells a new snapshot from an old one at a reused address.
+    struct ProjectSnapshot {
+        uint64_t sequence = 0;
+        Project project;
+    };
+
+    struct BlockFlags {
+        bool sequencing = false;
+        bool discontinuity = false;
+        bool recording = false;
+    };
+
+    struct Hit {
+        int32_t sampleOffset = 0;
+        int32_t lane = 0;
+        int32_t pattern = 0;
+    };
+
+    struct HitList {
+        std::array<Hit, kMaxHitsPerRender> entries;
+        int count = 0;
+    };
+
+    struct PassRange {
+        int from = 0;
+        int to = 0;
+        double fromPpq = 0.0;
+        double toPpq = 0.0;
+    };
+
+    // Exchange.
+    bool lookUpHeldNote(int pitch, double position, TimelineNote& out);
+    void notify(int pattern, int lane, int step);
+    void notifyHit(int pattern, int lane);
+    void notifyRecord(const RecordEvent& event);
+
+    // Block processing.
+    void takeSnapshotValues(const ProjectSnapshot& snapshot);
+    void resetIfRequested(Run& run);
+    BlockFlags chooseMode(Run& run, bool& standaloneStarts);
+    void detectJump(Run& run, const MidiEvent* input, int inputCount, BlockFlags& flags);
+    void releaseChangedLanes(Run& run);
+    bool playAudition(Run& run);
+    void applyChange(const ParamChange& change);
+    void dispatch(Run& run, const MidiEvent& event, int offset, const BlockFlags& flags);
+    void passOutsideNote(Run& run, const MidiEvent& event, int offset, bool recording);
+    static void append(Run& run, const MidiEvent& event);
+
+    // Triggers.
+    TriggerState triggerState() const;
+    void trigger(Run& run, int pattern, int offset, const TimelineNote* held, bool newTrigger);
+    void beginStandalone(Run& run, int pattern);
+    void setActive(bool on, int pattern);
+    void stopChain(Run& run, int offset);
+    void releaseAll(Run& run, int offset);
+    void triggerNoteOn(Run& run, int note, int offset, bool lookUp);
+    void triggerNoteOff(Run& run, int note, int offset);
+    void followJump(Run& run, const MidiEvent* input, int inputCount);
+
+    // Segments and note generation.
+    static double segLength(const Project& project, int pattern);
+    static Seg nextSeg(const Project& project, const Seg& seg);
+    bool locate(const Project& project, double position, Seg& out) const;
+    void generate(Run& run, int from, int to);
+    void renderLane(Run& run, const Seg& seg, int lane, const PassRange& range, HitList& hits);
+    void releaseDueShortNotes(Run& run, int from, int to);
+    void reportHits(HitList& hits);
+    bool laneSilent(const Project& project, int lane) const;
+    double swingFraction() const;
+    static double shiftSamples(const Project& project, int lane, double sampleRate);
+    static int visibleLaneCount(const Project& project);
+    static uint8_t outputChannel(const Project& project);
+
+    // Recording.
+    void recordNote(Run& run, int note, int velocity, int offset);
+
+    SnapshotSlot<ProjectSnapshot> projects;
+    SnapshotSlot<NoteTimeline> timelines;
+    std::atomic<bool> resetRequested{false};
+    std::atomic<uint64_t> randomSeed{0};
+    std::atomic<int32_t> auditionNote{-1};
+    std::atomic<int32_t> lastPlayedNote{-1};
+    SpscRing<PlayheadEvent, kPlayheadRingSize> playheadRing;
+    SpscRing<HitEvent, kHitRingSize> hitRing;
+    SpscRing<RecordEvent, kRecordRingSize> recordRing;
+    std::atomic<bool> standaloneRequested{false};
+    std::atomic<int32_t> standalonePattern{0};
+    std::atomic<bool> recordArmed{false};
+    std::atomic<int32_t> currentPlaying{-1};
+    uint64_t publishedCount = 0; // main thread
+
+    // Audio thread from here on.
+    bool active = false;
+    int32_t firstPattern = 0;
+    int32_t currentPattern = 0;
+    double anchor = 0.0;
+    Seg cachedSeg;
+    uint32_t triggerCount = 0;
+    int32_t lastTriggerNote = -1;
+    double lastTriggerStart = 0.0;
+    int64_t blockSamplePos = 0;
+    int64_t triggerSamplePos = 0;
+    bool lastBlockValid = false;
+    double expectedPpq = 0.0;
+    std::array<HeldNote, kNumLanes> held{};
+    bool standaloneRunning = false;
+    double standalonePpq = 0.0;
+    std::array<uint16_t, 128> thruHeld{}; // per note, the channels whose passed note-on still owes its note-off
+    uint64_t lastSeenSequence = 0;
+    int32_t swing = 0;
+    uint32_t muted = 0;
+    uint32_t soloed = 0;
+
+    static_assert(std::atomic<bool>::is_always_lock_free);
+    static_assert(std::atomic<int32_t>::is_always_lock_free);
+    static_assert(std::atomic<uint64_t>::is_always_lock_free);
+};
+
+} // namespace cpn

@@ -1,0 +1,102 @@
+#include "engine/NoteTimeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cpn {
+
+namespace {
+
+constexpr double kTolerance = 1e-6;
+
+// Host values may be anything; a repetition count is only formed from a finite, representable value.
+bool toRepetition(double value, int64_t& out)
+{
+    constexpr double kLimit = 9.0e18;
+    if (!std::isfinite(value) || value < -kLimit || value > kLimit)
+        return false;
+    out = int64_t(value);
+    return true;
+}
+
+bool repetitionRange(const SourceItem& item, const SourceNote& note, double loopLength, int64_t& first, int64_t& last)
+{
+    if (loopLength <= 0.0) {
+        first = last = 0;
+        return true;
+    }
+    return toRepetition(std::ceil((item.start - note.end) / loopLength), first)
+        && toRepetition(std::floor((item.end - note.start) / loopLength), last);
+}
+
+bool keepsPitch(const SourceNote& note, int lo, int hi)
+{
+    return !note.muted && note.pitch >= 0 && note.pitch <= 127 && note.pitch >= lo && note.pitch <= hi;
+}
+
+void addRepetitions(const SourceItem& item, const SourceNote& note, double loopLength,
+                    const std::function<double(double)>& barStartOf, const std::function<double(double)>& toQN,
+                    std::vector<TimelineNote>& out)
+{
+    int64_t first = 0;
+    int64_t last = 0;
+    if (!repetitionRange(item, note, loopLength, first, last))
+        return;
+    for (int64_t k = first; k <= last && out.size() < NoteTimeline::kMaxNotes; ++k) {
+        const double offset = double(k) * loopLength;
+        double s = std::max(item.start, note.start + offset);
+        double e = std::min(item.end, note.end + offset);
+        if (!(e > s + kTolerance))
+            continue;
+        if (item.timeBased && toQN) {
+            s = toQN(s);
+            e = toQN(e);
+        }
+        const double bar = barStartOf ? barStartOf(s + kTolerance) : 0.0;
+        out.push_back({uint8_t(note.pitch), s, e, bar});
+    }
+}
+
+} // namespace
+
+NoteTimeline buildTimeline(const std::vector<SourceItem>& items, int lo, int hi,
+                           const std::function<double(double)>& barStartOf,
+                           const std::function<double(double)>& toQN)
+{
+    NoteTimeline timeline;
+    std::vector<TimelineNote>& notes = timeline.notes;
+    for (const SourceItem& item : items) {
+        if (item.muted || !(item.end > item.start))
+            continue;
+        const double loopLength = item.looped && item.loopLength > kTolerance ? item.loopLength : 0.0;
+        for (const SourceNote& note : item.notes) {
+            if (notes.size() >= NoteTimeline::kMaxNotes)
+                break;
+            if (keepsPitch(note, lo, hi))
+                addRepetitions(item, note, loopLength, barStartOf, toQN, notes);
+        }
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const TimelineNote& a, const TimelineNote& b) {
+        return a.start < b.start || (a.start == b.start && a.pitch < b.pitch);
+    });
+    return timeline;
+}
+
+bool findHeldNote(const NoteTimeline& timeline, int pitch, double position, TimelineNote& out)
+{
+    bool found = false;
+    for (const TimelineNote& note : timeline.notes) {
+        if (note.pitch != pitch)
+            continue;
+        if (std::abs(note.start - position) <= kTolerance)
+            return false;
+        if (position > note.start + kTolerance && note.end > position + kTolerance
+            && (!found || note.start >= out.start)) {
+            out = note;
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace cpn
