@@ -29,6 +29,11 @@ struct MidiEvent {
     uint8_t data2 = 0;
 };
 
+inline bool isNoteOn(const MidiEvent& event)
+{
+    return (event.status & 0xF0) == 0x90 && event.data2 > 0;
+}
+
 // One host point of swing (kind 0), mute (1) or solo (2).
 struct ParamChange {
     int32_t sampleOffset = 0;

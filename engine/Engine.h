@@ -99,10 +99,11 @@ private:
         bool recording = false;
     };
 
+    // Left uninitialised: a hit list lives on the stack of every render call.
     struct Hit {
-        int32_t sampleOffset = 0;
-        int32_t lane = 0;
-        int32_t pattern = 0;
+        int32_t sampleOffset;
+        int32_t lane;
+        int32_t pattern;
     };
 
     struct HitList {
@@ -110,11 +111,15 @@ private:
         int count = 0;
     };
 
-    struct PassRange {
+    // What one render call shares between its passes and lanes.
+    struct RenderPiece {
         int from = 0;
         int to = 0;
         double fromPpq = 0.0;
         double toPpq = 0.0;
+        uint64_t seedMix = 0;
+        uint8_t channel = 0;
+        double swing = 0.0; // fraction of a step by which odd ticks are late
     };
 
     // Exchange.
@@ -132,12 +137,13 @@ private:
     bool playAudition(Run& run);
     void applyChange(const ParamChange& change);
     void dispatch(Run& run, const MidiEvent& event, int offset, const BlockFlags& flags);
+    bool releasePassedNote(Run& run, const MidiEvent& event, int offset);
     void passOutsideNote(Run& run, const MidiEvent& event, int offset, bool recording);
     static void append(Run& run, const MidiEvent& event);
 
     // Triggers.
     TriggerState triggerState() const;
-    void trigger(Run& run, int pattern, int offset, const TimelineNote* held, bool newTrigger);
+    void trigger(Run& run, int pattern, int offset, const TimelineNote* hostNote, bool newTrigger);
     void beginStandalone(Run& run, int pattern);
     void setActive(bool on, int pattern);
     void stopChain(Run& run, int offset);
@@ -151,9 +157,11 @@ private:
     static Seg nextSeg(const Project& project, const Seg& seg);
     bool locate(const Project& project, double position, Seg& out) const;
     void generate(Run& run, int from, int to);
-    void renderLane(Run& run, const Seg& seg, int lane, const PassRange& range, HitList& hits);
+    void renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits);
+    void playNote(Run& run, int lane, int offset, int velocity, int64_t shortEndSample, const RenderPiece& piece);
     void releaseDueShortNotes(Run& run, int from, int to);
     void reportHits(HitList& hits);
+    static double largestShift(const Project& project, double sampleRate);
     bool laneSilent(const Project& project, int lane) const;
     double swingFraction() const;
     static double shiftSamples(const Project& project, int lane, double sampleRate);

@@ -1,0 +1,263 @@
+#include "engine/Engine.h"
+#include "engine/StableSort.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cpn {
+
+namespace {
+
+constexpr double kJumpTolerance = 0.05;
+
+bool isNoteEvent(uint8_t status)
+{
+    return status >= 0x80 && status <= 0x9F;
+}
+
+bool inCaptureRange(const Project& project, int note)
+{
+    return note >= project.captureFrom && note <= project.captureTo;
+}
+
+bool laneHasNote(const Project& project, int lanes, int note)
+{
+    for (int i = 0; i < lanes; ++i)
+        if (project.lanes[i].note == note)
+            return true;
+    return false;
+}
+
+void setBit(uint32_t& mask, int lane, bool on)
+{
+    const uint32_t bit = 1u << std::clamp(lane, 0, kNumLanes - 1);
+    mask = on ? mask | bit : mask & ~bit;
+}
+
+} // namespace
+
+int Engine::process(const BlockContext& context, const MidiEvent* input, int inputCount, const ParamChange* changes,
+                    int changeCount, MidiEvent* output, int capacity)
+{
+    Run run;
+    run.ctx = context;
+    run.out = output;
+    run.capacity = std::max(capacity, 0);
+    run.samplesPerQuarter = context.sampleRate * 60.0 / std::max(1.0, context.tempo);
+    const ProjectSnapshot& snapshot = *projects.acquire();
+    run.project = &snapshot.project;
+    takeSnapshotValues(snapshot);
+    const int nS = std::max(context.numSamples, 0);
+
+    resetIfRequested(run);
+    if (context.playing && context.ppqValid && (standaloneRequested.load() || recordArmed.load())) {
+        standaloneRequested.store(false);
+        recordArmed.store(false);
+    }
+    bool standaloneStarts = false;
+    BlockFlags flags = chooseMode(run, standaloneStarts);
+    if (flags.sequencing)
+        detectJump(run, input, inputCount, flags);
+    if (standaloneStarts) {
+        releaseAll(run, 0);
+        beginStandalone(run, standalonePattern.load());
+    }
+    flags.recording = standaloneRunning && recordArmed.load();
+    releaseChangedLanes(run);
+    const bool auditioned = playAudition(run);
+
+    int pos = 0;
+    int nextChange = 0;
+    const auto clampOffset = [&](int offset) { return std::clamp(offset, pos, pos < nS ? nS - 1 : pos); };
+    const auto renderTo = [&](int offset) {
+        generate(run, pos, offset);
+        pos = offset;
+    };
+    const auto applyChangesUpTo = [&](int limit) {
+        for (; nextChange < changeCount && changes[nextChange].sampleOffset <= limit; ++nextChange) {
+            renderTo(clampOffset(changes[nextChange].sampleOffset));
+            applyChange(changes[nextChange]);
+        }
+    };
+    for (int i = 0; i < inputCount; ++i) {
+        applyChangesUpTo(input[i].sampleOffset);
+        renderTo(clampOffset(input[i].sampleOffset));
+        dispatch(run, input[i], pos, flags);
+    }
+    applyChangesUpTo(nS);
+    renderTo(nS);
+
+    if (auditioned)
+        stableSortBy(run.out, run.out + run.count, [](const MidiEvent& e) { return e.sampleOffset; });
+    if (standaloneRunning)
+        standalonePpq += nS / run.samplesPerQuarter;
+    blockSamplePos += nS;
+    projects.release();
+    return run.count;
+}
+
+void Engine::takeSnapshotValues(const ProjectSnapshot& snapshot)
+{
+    if (snapshot.sequence == lastSeenSequence)
+        return;
+    lastSeenSequence = snapshot.sequence;
+    swing = snapshot.project.swing;
+    muted = snapshot.project.muted;
+    soloed = snapshot.project.soloed;
+}
+
+void Engine::resetIfRequested(Run& run)
+{
+    if (!resetRequested.exchange(false))
+        return;
+    stopChain(run, 0);
+    standaloneRequested.store(false);
+    recordArmed.store(false);
+}
+
+Engine::BlockFlags Engine::chooseMode(Run& run, bool& standaloneStarts)
+{
+    const bool requested = standaloneRequested.load();
+    if (standaloneRunning && !requested) {
+        stopChain(run, 0);
+        standaloneRunning = false;
+        lastBlockValid = false;
+    }
+    BlockFlags flags;
+    if (requested) {
+        if (!standaloneRunning) {
+            standaloneRunning = true;
+            standalonePpq = 0.0;
+            lastBlockValid = false;
+            standaloneStarts = true;
+        }
+        run.ctx.playing = true;
+        run.ctx.ppqValid = true;
+        run.ctx.ppqPos = standalonePpq;
+        run.ctx.barValid = false;
+        run.ctx.loopEnabled = false;
+        flags.sequencing = true;
+    } else if (run.ctx.playing && run.ctx.ppqValid) {
+        flags.sequencing = true;
+    } else {
+        stopChain(run, 0);
+        lastTriggerNote = -1;
+        lastBlockValid = false;
+    }
+    return flags;
+}
+
+void Engine::detectJump(Run& run, const MidiEvent* input, int inputCount, BlockFlags& flags)
+{
+    flags.discontinuity = true;
+    if (lastBlockValid) {
+        if (std::abs(run.ctx.ppqPos - expectedPpq) > kJumpTolerance) {
+            releaseAll(run, 0);
+            followJump(run, input, inputCount);
+        } else {
+            flags.discontinuity = false;
+        }
+    }
+    expectedPpq = run.ctx.ppqPos + std::max(run.ctx.numSamples, 0) / run.samplesPerQuarter;
+    lastBlockValid = true;
+}
+
+// A lane that left the visible range, or whose note or channel changed, never leaves its note hanging.
+void Engine::releaseChangedLanes(Run& run)
+{
+    const Project& project = *run.project;
+    const uint8_t channel = outputChannel(project);
+    for (int i = 0; i < kNumLanes; ++i) {
+        HeldNote& note = held[i];
+        if (note.active
+            && (i >= visibleLaneCount(project) || project.lanes[i].note != note.note || note.channel != channel)) {
+            append(run, {0, uint8_t(0x80 + note.channel), note.note, 0});
+            note.active = false;
+        }
+    }
+}
+
+bool Engine::playAudition(Run& run)
+{
+    const int request = auditionNote.exchange(-1);
+    if (request < 0 || run.ctx.numSamples <= 0)
+        return false;
+    const uint8_t channel = outputChannel(*run.project);
+    const uint8_t note = uint8_t(request & 0x7F);
+    const uint8_t velocity = uint8_t(request < 256 ? 1 : std::min(request / 256, 127));
+    append(run, {0, uint8_t(0x90 + channel), note, velocity});
+    append(run, {run.ctx.numSamples == 1 ? 0 : 1, uint8_t(0x80 + channel), note, 0});
+    return true;
+}
+
+void Engine::applyChange(const ParamChange& change)
+{
+    if (change.kind == 0)
+        swing = std::clamp(change.value, 0, 100);
+    else if (change.kind == 1)
+        setBit(muted, change.lane, change.value != 0);
+    else
+        setBit(soloed, change.lane, change.value != 0);
+}
+
+void Engine::dispatch(Run& run, const MidiEvent& event, int offset, const BlockFlags& flags)
+{
+    if (!isNoteEvent(event.status)) {
+        append(run, {offset, event.status, event.data1, event.data2});
+        return;
+    }
+    const int note = event.data1;
+    const bool noteOn = isNoteOn(event);
+    if (noteOn)
+        lastPlayedNote.exchange(note);
+    if (!noteOn && releasePassedNote(run, event, offset))
+        return;
+    if (!inCaptureRange(*run.project, note)) {
+        passOutsideNote(run, event, offset, flags.recording);
+        return;
+    }
+    if (!flags.sequencing || standaloneRunning)
+        return;
+    if (noteOn)
+        triggerNoteOn(run, note, offset, flags.discontinuity && event.sampleOffset == 0);
+    else
+        triggerNoteOff(run, note, offset);
+}
+
+// Every note-on that passes is remembered, so its note-off passes too, whatever the options or the
+// capture range say by then.
+bool Engine::releasePassedNote(Run& run, const MidiEvent& event, int offset)
+{
+    uint16_t& channels = thruHeld[event.data1 & 0x7F];
+    const uint16_t channelBit = uint16_t(1u << (event.status & 0x0F));
+    if (!(channels & channelBit))
+        return false;
+    channels &= uint16_t(~channelBit);
+    append(run, {offset, event.status, event.data1, event.data2});
+    return true;
+}
+
+void Engine::passOutsideNote(Run& run, const MidiEvent& event, int offset, bool recording)
+{
+    const Project& project = *run.project;
+    if (!isNoteOn(event)) {
+        if (project.passThrough)
+            append(run, {offset, event.status, event.data1, event.data2});
+        return;
+    }
+    const int note = event.data1;
+    if (recording)
+        recordNote(run, note, event.data2, offset);
+    if (!project.passThrough && !(recording && laneHasNote(project, visibleLaneCount(project), note)))
+        return;
+    thruHeld[note & 0x7F] |= uint16_t(1u << (event.status & 0x0F));
+    append(run, {offset, event.status, event.data1, event.data2});
+}
+
+void Engine::append(Run& run, const MidiEvent& event)
+{
+    if (run.count < run.capacity)
+        run.out[run.count++] = event;
+}
+
+} // namespace cpn

@@ -1,0 +1,266 @@
+#include "engine/Engine.h"
+#include "engine/HitChance.h"
+#include "engine/PassTiming.h"
+#include "engine/StableSort.h"
+#include "model/LaneTiming.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace cpn {
+
+namespace {
+
+constexpr double kSampleTolerance = 0.0001;
+constexpr double kShortestPass = 1.0 / 32.0;
+constexpr double kShortNote = 0.125;
+constexpr int kMaxRenderedPasses = 256;
+constexpr int kMaxWalkedPasses = 512;
+
+int largestSpan(const LaneWalk& walk)
+{
+    return *std::max_element(walk.span.begin(), walk.span.begin() + walk.length);
+}
+
+// Sample offset in the block of a quarter-note position; just past a sample boundary counts as on it.
+double offsetOf(const Engine::Run& run, double position, double shiftSamples)
+{
+    return std::ceil((position - run.ctx.ppqPos) * run.samplesPerQuarter + shiftSamples - kSampleTolerance);
+}
+
+} // namespace
+
+double Engine::segLength(const Project& project, int pattern)
+{
+    const Pattern& p = project.patterns[pattern];
+    if (p.next < 0 && p.master < 1)
+        return std::numeric_limits<double>::infinity();
+    return std::max(patternLengthPpq(p, project.visibleLanes), kShortestPass);
+}
+
+Engine::Seg Engine::nextSeg(const Project& project, const Seg& seg)
+{
+    const int next = project.patterns[seg.pattern].next;
+    const int pattern = next >= 0 && next < kNumPatterns ? next : seg.pattern;
+    return {pattern, seg.start + seg.length, seg.index + 1, segLength(project, pattern)};
+}
+
+// Walks on from the cached pass; once the chain is seen to cycle, whole cycles are skipped, so the
+// search stays short however long the chain has run.
+bool Engine::locate(const Project& project, double position, Seg& out) const
+{
+    if (position < anchor)
+        return false;
+    Seg seg = position >= cachedSeg.start ? cachedSeg : Seg{firstPattern, anchor, 0, 0.0};
+    seg.length = segLength(project, seg.pattern);
+    std::array<bool, kNumPatterns> met{};
+    std::array<double, kNumPatterns> metStart;
+    std::array<int64_t, kNumPatterns> metIndex;
+    met[seg.pattern] = true;
+    metStart[seg.pattern] = seg.start;
+    metIndex[seg.pattern] = seg.index;
+    bool repeatHandled = false;
+    for (int walked = 0; walked < kMaxWalkedPasses && position >= seg.start + seg.length; ++walked) {
+        seg = nextSeg(project, seg);
+        if (repeatHandled)
+            continue;
+        if (!met[seg.pattern]) {
+            met[seg.pattern] = true;
+            metStart[seg.pattern] = seg.start;
+            metIndex[seg.pattern] = seg.index;
+            continue;
+        }
+        repeatHandled = true;
+        const double cycle = seg.start - metStart[seg.pattern];
+        if (!(cycle > 0.0))
+            continue;
+        double cycles = std::floor((position - seg.start) / cycle);
+        if (cycles >= 1.0 && seg.start + cycles * cycle > position)
+            cycles -= 1.0;
+        if (cycles >= 1.0) {
+            seg.start += cycles * cycle;
+            seg.index += int64_t(cycles) * (seg.index - metIndex[seg.pattern]);
+        }
+    }
+    out = seg;
+    return true;
+}
+
+void Engine::generate(Run& run, int from, int to)
+{
+    if (!active || from >= to || !(run.samplesPerQuarter > 0.0) || !std::isfinite(run.samplesPerQuarter))
+        return;
+    const Project& project = *run.project;
+    const double q = run.samplesPerQuarter;
+    RenderPiece piece;
+    piece.from = from;
+    piece.to = to;
+    piece.fromPpq = run.ctx.ppqPos + from / q;
+    piece.toPpq = run.ctx.ppqPos + to / q;
+    const double lookahead = (1.0 + largestShift(project, run.ctx.sampleRate)) / q;
+    if (anchor > piece.toPpq + lookahead)
+        return;
+    Seg seg;
+    if (!locate(project, std::max(anchor, piece.fromPpq - lookahead), seg))
+        return;
+    cachedSeg = seg;
+    piece.seedMix = splitMix64(randomSeed.load() + kGoldenGamma);
+    piece.channel = outputChannel(project);
+    piece.swing = swingFraction();
+
+    const int firstEvent = run.count;
+    HitList hits;
+    const int lanes = visibleLaneCount(project);
+    for (int pass = 0; pass < kMaxRenderedPasses; ++pass) {
+        if (seg.start < piece.toPpq && seg.start + seg.length > piece.fromPpq && seg.pattern != currentPattern) {
+            currentPattern = seg.pattern;
+            currentPlaying.store(seg.pattern);
+        }
+        for (int lane = 0; lane < lanes; ++lane)
+            renderLane(run, seg, lane, piece, hits);
+        if (seg.start + seg.length >= piece.toPpq + lookahead)
+            break;
+        seg = nextSeg(project, seg);
+    }
+    releaseDueShortNotes(run, from, to);
+    stableSortBy(run.out + firstEvent, run.out + run.count, [](const MidiEvent& e) { return e.sampleOffset; });
+    reportHits(hits);
+}
+
+void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits)
+{
+    const Project& project = *run.project;
+    const PatternLane& patternLane = project.patterns[seg.pattern].lanes[lane];
+    const LaneWalk walk(patternLane);
+    const double step = stepLengthPpq(patternLane.speed);
+    const double passEnd = seg.length - kPassEndTolerance;
+    const auto timeOf = [&](int64_t tick) { return swungTicks(tick, piece.swing) * step; };
+    const bool silent = laneSilent(project, lane);
+    const int64_t first = int64_t(std::floor((piece.fromPpq - seg.start) / step));
+
+    for (int64_t k = std::max<int64_t>(1, first) - 1; double(k) * step < passEnd; ++k) {
+        const double offset = offsetOf(run, seg.start + timeOf(k), 0.0);
+        if (offset >= piece.to)
+            break;
+        if (offset >= piece.from)
+            notify(seg.pattern, lane, walk.index(k));
+    }
+
+    const double shift = shiftSamples(project, lane, run.ctx.sampleRate);
+    const int64_t shiftTicks = int64_t(std::ceil(std::abs(shift) / (run.samplesPerQuarter * step)));
+    int64_t last = shiftTicks + int64_t(std::ceil((piece.toPpq - seg.start) / step)) + 2;
+    if (std::isfinite(seg.length))
+        last = std::min(last, int64_t(std::ceil(seg.length / step)) + 1);
+    if (silent && held[lane].active) {
+        append(run, {piece.from, uint8_t(0x80 + held[lane].channel), held[lane].note, 0});
+        held[lane].active = false;
+    }
+    // Far enough back that every repeat of the longest hit that can reach the range is found.
+    const int64_t lookback = largestSpan(walk) + 2;
+    for (int64_t k = std::max<int64_t>(0, first - shiftTicks - lookback); k <= last; ++k) {
+        if (double(k) * step >= passEnd)
+            break;
+        const int g = walk.hitAt(k);
+        if (g < 0 || silent)
+            continue;
+        const double tickTime = timeOf(k);
+        if (double(blockSamplePos) + offsetOf(run, seg.start + tickTime, 0.0) < double(triggerSamplePos))
+            continue;
+        const Step& hit = patternLane.steps[g];
+        if (hit.probability < 100
+            && hitRoll(piece.seedMix, triggerCount, lane, k, seg.index) % 100 >= hit.probability)
+            continue;
+        const int repeats = std::clamp<int>(hit.repeats, 1, 8);
+        const double duration = timeOf(k + walk.span[g]) - tickTime;
+        for (int y = 0; y < repeats; ++y) {
+            const double time = tickTime + y * duration / repeats;
+            if (time >= passEnd)
+                break;
+            const double offset = offsetOf(run, seg.start + time, shift);
+            if (offset < piece.from || offset >= piece.to)
+                continue;
+            const int velocity = hit.repeats <= 1 ? hit.velocity : repeatVelocity(hit, y);
+            if (velocity == 0)
+                continue;
+            const int64_t shortEnd
+                = blockSamplePos + int64_t(offsetOf(run, seg.start + time + kShortNote, shift));
+            playNote(run, lane, int(offset), velocity, shortEnd, piece);
+            if (hits.count < kMaxHitsPerRender)
+                hits.entries[hits.count++] = {int(offset), lane, seg.pattern};
+        }
+    }
+}
+
+// The lane's sounding note ends first: at the new note, or earlier where a short note ends.
+void Engine::playNote(Run& run, int lane, int offset, int velocity, int64_t shortEndSample, const RenderPiece& piece)
+{
+    const Project& project = *run.project;
+    HeldNote& note = held[lane];
+    if (note.active) {
+        const int64_t end = note.offSample < 0
+            ? offset
+            : std::max<int64_t>(piece.from, std::min<int64_t>(note.offSample - blockSamplePos, offset));
+        append(run, {int(end), uint8_t(0x80 + note.channel), note.note, 0});
+    }
+    const uint8_t pitch = uint8_t(project.lanes[lane].note);
+    append(run, {offset, uint8_t(0x90 + piece.channel), pitch, uint8_t(velocity)});
+    note = {true, pitch, piece.channel, project.noteLength == NoteLength::Hold ? -1 : shortEndSample};
+}
+
+void Engine::releaseDueShortNotes(Run& run, int from, int to)
+{
+    for (HeldNote& note : held) {
+        if (!note.active || note.offSample < 0 || note.offSample >= blockSamplePos + to)
+            continue;
+        const int64_t end = std::max<int64_t>(from, note.offSample - blockSamplePos);
+        append(run, {int(end), uint8_t(0x80 + note.channel), note.note, 0});
+        note.active = false;
+    }
+}
+
+void Engine::reportHits(HitList& hits)
+{
+    stableSortBy(hits.entries.data(), hits.entries.data() + hits.count, [](const Hit& h) { return h.sampleOffset; });
+    for (int i = 0; i < hits.count; ++i)
+        notifyHit(hits.entries[i].pattern, hits.entries[i].lane);
+}
+
+// Solo bits of lanes that are not visible count for nothing.
+bool Engine::laneSilent(const Project& project, int lane) const
+{
+    const uint32_t visible = (1u << visibleLaneCount(project)) - 1u;
+    if ((muted >> lane) & 1u)
+        return true;
+    return (soloed & visible) != 0 && !((soloed >> lane) & 1u);
+}
+
+double Engine::swingFraction() const
+{
+    return std::clamp(swing, 0, 100) / 200.0;
+}
+
+double Engine::shiftSamples(const Project& project, int lane, double sampleRate)
+{
+    return project.lanes[lane].shiftMs * sampleRate / 1000.0;
+}
+
+double Engine::largestShift(const Project& project, double sampleRate)
+{
+    double largest = 0.0;
+    for (int lane = 0; lane < visibleLaneCount(project); ++lane)
+        largest = std::max(largest, std::abs(shiftSamples(project, lane, sampleRate)));
+    return largest;
+}
+
+int Engine::visibleLaneCount(const Project& project)
+{
+    return std::clamp(project.visibleLanes, 1, kNumLanes);
+}
+
+uint8_t Engine::outputChannel(const Project& project)
+{
+    return uint8_t(std::clamp(project.midiChannel, 1, 16) - 1);
+}
+
+} // namespace cpn
