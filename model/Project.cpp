@@ -6,11 +6,6 @@ namespace {
 
 constexpr const char* kDefaultLaneNames[] = {"Kick", "Snare", "Clap", "CH", "OH", "Tom"};
 
-bool sameLane(const PatternLane& a, const PatternLane& b)
-{
-    return a.length == b.length && a.speed == b.speed && a.direction == b.direction && a.steps == b.steps;
-}
-
 bool sameKitLane(const Lane& a, const Lane& b)
 {
     return a.note == b.note && a.name == b.name && a.shiftMs == b.shiftMs;
@@ -28,12 +23,7 @@ Project::Project() : patterns(kNumPatterns)
 
 bool operator==(const Pattern& a, const Pattern& b)
 {
-    if (a.name != b.name || a.next != b.next || a.master != b.master)
-        return false;
-    for (int i = 0; i < kNumLanes; ++i)
-        if (!sameLane(a.lanes[i], b.lanes[i]))
-            return false;
-    return true;
+    return a.name == b.name && a.next == b.next && a.master == b.master && a.lanes == b.lanes;
 }
 
 bool operator==(const Project& a, const Project& b)

@@ -40,6 +40,8 @@ struct PatternLane {
 
     int spanOf(int step) const;
     bool covered(int step) const;
+
+    friend bool operator==(const PatternLane&, const PatternLane&) = default;
 };
 
 struct Pattern {

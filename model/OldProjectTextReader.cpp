@@ -1,0 +1,159 @@
+#include "model/OldProjectTextReader.h"
+
+#include "model/IndexedElements.h"
+#include "model/StepTextFields.h"
+#include "model/TextFieldReaders.h"
+
+#include <algorithm>
+#include <string>
+
+namespace cpn {
+
+namespace {
+
+constexpr int32_t kOldSteps = 16;
+constexpr int32_t kNumberOffset = 12;
+constexpr int32_t kHighestPlacedNumber = kNumPatterns - 1 - kNumberOffset;
+constexpr double kOldSampleRate = 44100;
+constexpr double kMaxShiftSamples = 1000000;
+// Today's readers refuse more, so a converted project must stay within it to read back from its own text.
+constexpr double kMaxShiftMs = 1000;
+
+int32_t renumbered(int32_t older)
+{
+    return std::min(older, kHighestPlacedNumber) + kNumberOffset;
+}
+
+int32_t renumberedNext(int32_t older)
+{
+    return older >= 0 && older <= kHighestPlacedNumber ? older + kNumberOffset : -1;
+}
+
+double shiftMsFromSamples(double samples)
+{
+    return std::clamp(samples * 1000 / kOldSampleRate, -kMaxShiftMs, kMaxShiftMs);
+}
+
+const json::Value* kitArray(const json::Value& object, std::string_view key)
+{
+    const json::Value* member = memberOfType(object, key, json::Type::Array);
+    return member && member->array.size() == size_t(kNumLanes) ? member : nullptr;
+}
+
+bool readKit(const json::Value& notes, const json::Value& names, const json::Value& shifts, Project& project)
+{
+    for (size_t i = 0; i < size_t(kNumLanes); ++i) {
+        double note = 0;
+        double samples = 0;
+        if (!integralNumber(notes.array[i], 0, 127, note) || names.array[i].type != json::Type::String
+            || !integralNumber(shifts.array[i], -kMaxShiftSamples, kMaxShiftSamples, samples))
+            return false;
+        Lane& lane = project.lanes[i];
+        lane.note = int32_t(note);
+        lane.name = names.array[i].string;
+        lane.shiftMs = shiftMsFromSamples(samples);
+    }
+    return true;
+}
+
+// The capture range is optional, but its upper end is required with its lower one.
+bool readCaptureRange(const json::Value& value, Project& project)
+{
+    if (!value.find("captureFrom"))
+        return true;
+    int32_t from = 0;
+    int32_t to = 0;
+    if (!getInt(value, "captureFrom", 0, 127, from) || !getInt(value, "captureTo", 0, 127, to))
+        return false;
+    project.captureFrom = renumbered(from);
+    project.captureTo = renumbered(to);
+    return true;
+}
+
+// Older numbers may repeat: the later pattern replaces the earlier one.
+bool readPatterns(const json::Value& patterns, Project& project)
+{
+    for (const json::Value& element : patterns.array) {
+        if (element.type != json::Type::Object)
+            return false;
+        if (element.find("id") && !loadOldPattern(element, project.patterns))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool readOldProject(const json::Value& value, Project& project)
+{
+    int32_t currentPattern = 0;
+    uint32_t soloed = 0;
+    uint32_t muted = 0;
+    std::string name;
+    const json::Value* notes = kitArray(value, "notes");
+    const json::Value* names = kitArray(value, "laneNames");
+    const json::Value* shifts = kitArray(value, "shifts");
+    const json::Value* patterns = memberOfType(value, "patterns", json::Type::Array);
+    if (!getInt(value, "currentPattern", 0, 127, currentPattern)
+        || !getInt(value, "numOfLanes", 1, kNumLanes, project.visibleLanes)
+        || !getInt(value, "swing", 0, 100, project.swing) || !getUint32(value, "soloed", soloed)
+        || !getUint32(value, "muted", muted) || !notes || !names || !shifts || !patterns
+        || !getString(value, "name", name) || !readCaptureRange(value, project))
+        return false;
+    project.soloed = soloed & 0xFFFF;
+    project.muted = muted & 0xFFFF;
+    project.shownPattern = renumbered(currentPattern);
+    return readKit(*notes, *names, *shifts, project) && readPatterns(*patterns, project);
+}
+
+bool loadOldPattern(const json::Value& value, std::vector<Pattern>& patterns)
+{
+    Pattern pattern;
+    int32_t number = 0;
+    if (!loadOldPatternData(value, number, pattern))
+        return false;
+    if (number <= kHighestPlacedNumber)
+        patterns[size_t(number + kNumberOffset)] = std::move(pattern);
+    return true;
+}
+
+bool loadOldPatternData(const json::Value& value, int32_t& number, Pattern& pattern)
+{
+    const json::Value* lanes = memberOfType(value, "lanes", json::Type::Array);
+    if (!getInt(value, "id", 0, 127, number) || !getString(value, "name", pattern.name) || !lanes)
+        return false;
+    if (value.find("next")) {
+        int32_t next = 0;
+        if (!getInt(value, "next", -1, 127, next))
+            return false;
+        pattern.next = renumberedNext(next);
+    }
+    return readIndexed<kNumLanes>(*lanes, pattern.lanes, UnnamedElements::Skipped, loadOldLane);
+}
+
+bool loadOldLane(const json::Value& value, PatternLane& lane)
+{
+    lane = PatternLane{};
+    const bool withLevels = value.find("lev") != nullptr;
+    const bool withStretch = value.find("str") != nullptr;
+    uint32_t on = 0;
+    HexItems velocities{}, probabilities{}, repeats{}, levels{}, stretches{};
+    if (!getInt(value, "len", 1, kOldSteps, lane.length) || !getUint32(value, "on", on)
+        || !getHexArray(value, "vel", 2, kOldSteps, velocities)
+        || !getHexArray(value, "prob", 2, kOldSteps, probabilities)
+        || !getHexArray(value, "rep", 1, kOldSteps, repeats)
+        || (withLevels && !getHexArray(value, "lev", 2, kOldSteps, levels))
+        || (withStretch && !getHexArray(value, "str", 2, kOldSteps, stretches)))
+        return false;
+    for (size_t i = 0; i < size_t(kOldSteps); ++i) {
+        Step& step = lane.steps[i];
+        step.on = uint8_t((on >> i) & 1);
+        if (!storeStepValues(step, velocities[i], probabilities[i], repeats[i], withStretch ? stretches[i] : 1,
+                kOldSteps)
+            || (withLevels && !storeLevelRamps(step, levels[i])))
+            return false;
+    }
+    return true;
+}
+
+} // namespace cpn

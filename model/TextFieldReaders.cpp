@@ -1,0 +1,116 @@
+#include "model/TextFieldReaders.h"
+
+#include "model/json/HexDigit.h"
+
+#include <cmath>
+
+namespace cpn {
+
+namespace {
+
+bool integralMember(const json::Value& object, std::string_view key, double lowest, double highest, double& out)
+{
+    const json::Value* member = memberOfType(object, key, json::Type::Number);
+    return member && integralNumber(*member, lowest, highest, out);
+}
+
+bool hexValue(std::string_view digits, uint64_t& out)
+{
+    uint64_t value = 0;
+    for (const char c : digits) {
+        const int digit = json::hexDigitValue(c);
+        if (digit < 0)
+            return false;
+        value = value * 16 + uint64_t(digit);
+    }
+    out = value;
+    return true;
+}
+
+} // namespace
+
+const json::Value* memberOfType(const json::Value& object, std::string_view key, json::Type type)
+{
+    const json::Value* member = object.find(key);
+    return member && member->type == type ? member : nullptr;
+}
+
+bool integralNumber(const json::Value& value, double lowest, double highest, double& out)
+{
+    if (value.type != json::Type::Number || std::floor(value.number) != value.number || value.number < lowest
+        || value.number > highest)
+        return false;
+    out = value.number;
+    return true;
+}
+
+bool getInt(const json::Value& object, std::string_view key, int32_t lowest, int32_t highest, int32_t& out)
+{
+    double value = 0;
+    if (!integralMember(object, key, lowest, highest, value))
+        return false;
+    out = int32_t(value);
+    return true;
+}
+
+bool getUint32(const json::Value& object, std::string_view key, uint32_t& out)
+{
+    double value = 0;
+    if (!integralMember(object, key, 0, 4294967295.0, value))
+        return false;
+    out = uint32_t(value);
+    return true;
+}
+
+bool getMask(const json::Value& object, std::string_view key, uint32_t& out)
+{
+    double value = 0;
+    if (!integralMember(object, key, 0, 65535, value))
+        return false;
+    out = uint32_t(value);
+    return true;
+}
+
+bool getBool(const json::Value& object, std::string_view key, bool& out)
+{
+    const json::Value* member = memberOfType(object, key, json::Type::Boolean);
+    if (!member)
+        return false;
+    out = member->boolean;
+    return true;
+}
+
+bool getString(const json::Value& object, std::string_view key, std::string& out)
+{
+    const json::Value* member = memberOfType(object, key, json::Type::String);
+    if (!member)
+        return false;
+    out = member->string;
+    return true;
+}
+
+bool getHexArray(const json::Value& object, std::string_view key, int digits, int count, HexItems& out)
+{
+    const json::Value* member = memberOfType(object, key, json::Type::String);
+    if (!member || digits < 1 || digits > 4 || count < 0 || count > int(out.size())
+        || member->string.size() != size_t(digits) * size_t(count))
+        return false;
+    HexItems items{};
+    const std::string_view text = member->string;
+    for (int i = 0; i < count; ++i) {
+        uint64_t item = 0;
+        if (!hexValue(text.substr(size_t(i) * size_t(digits), size_t(digits)), item))
+            return false;
+        items[i] = uint32_t(item);
+    }
+    out = items;
+    return true;
+}
+
+bool getHex64(const json::Value& object, std::string_view key, uint64_t& out)
+{
+    const json::Value* member = memberOfType(object, key, json::Type::String);
+    return member && member->string.size() == 16 && hexValue(member->string, out);
+}
+
+} // namespace cpn

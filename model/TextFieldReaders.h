@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/json/Value.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cpn {
+
+// Items of a per-step hex string, one per step.
+using HexItems = std::array<uint32_t, 64>;
+
+// The first member with the key when it has that type, else null.
+const json::Value* memberOfType(const json::Value& object, std::string_view key, json::Type type);
+
+// A number whose value is integral and lowest <= value <= highest (16, 16.0 and 1.6e1 alike).
+bool integralNumber(const json::Value& value, double lowest, double highest, double& out);
+
+// Each reader takes the first member with the key and fails, leaving out unwritten, when object is no object,
+// the member is missing or its value is of the wrong type or out of range.
+bool getInt(const json::Value& object, std::string_view key, int32_t lowest, int32_t highest, int32_t& out);
+bool getUint32(const json::Value& object, std::string_view key, uint32_t& out);
+bool getMask(const json::Value& object, std::string_view key, uint32_t& out);
+bool getBool(const json::Value& object, std::string_view key, bool& out);
+bool getString(const json::Value& object, std::string_view key, std::string& out);
+// Exactly digits * count hex digits of either case, digits 1 to 4 per item, most significant first.
+bool getHexArray(const json::Value& object, std::string_view key, int digits, int count, HexItems& out);
+// Exactly 16 hex digits of either case giving one 64-bit value.
+bool getHex64(const json::Value& object, std::string_view key, uint64_t& out);
+
+} // namespace cpn

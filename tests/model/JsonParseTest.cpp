@@ -1,0 +1,175 @@
+#include "model/json/Parse.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace cpn::json {
+namespace {
+
+std::string nested(int depth, std::string_view inner)
+{
+    return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
+}
+
+struct TextCase {
+    std::string name;
+    std::string text;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Accepted : public testing::TestWithParam<TextCase> {};
+class Refused : public testing::TestWithParam<TextCase> {};
+
+TEST_P(Accepted, Parses)
+{
+    Value value;
+    EXPECT_TRUE(parse(GetParam().text, value)) << GetParam().text;
+}
+
+TEST_P(Refused, Fails)
+{
+    Value value;
+    EXPECT_FALSE(parse(GetParam().text, value)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Json, Accepted,
+    testing::Values(TextCase{"FourWhitespaceBytes", " \t\r\n{} \t\r\n"},
+        TextCase{"ScalarTop", "12"},
+        TextCase{"NumberInside64Arrays", nested(64, "1")},
+        TextCase{"65EmptyArrays", nested(65, "")},
+        TextCase{"DuplicateKeys", R"({"a":1,"a":2})"},
+        TextCase{"SpacesEverywhere", R"({ "a" : [ 1 , true , null ] , "b" : { } })"},
+        TextCase{"Exponents", "[1E5,1e+5,1e-5,-0.5e0,0e0]"},
+        TextCase{"Underflow", "1e-400"},
+        TextCase{"RawHighBytes", "\"\x7F\xC3\xA9\xFF\""},
+        TextCase{"AllEscapes", R"("\"\\\/\b\f\n\r\t\u00aF")"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Json, Refused,
+    testing::Values(TextCase{"Empty", ""},
+        TextCase{"WhitespaceOnly", " \n"},
+        TextCase{"SecondValue", "1 2"},
+        TextCase{"TrailingBytes", "{}x"},
+        TextCase{"FormFeed", "\f{}"},
+        TextCase{"NonBreakingSpace", "\xC2\xA0{}"},
+        TextCase{"ByteOrderMark", "\xEF\xBB\xBF{}"},
+        TextCase{"ArrayTrailingComma", "[1,]"},
+        TextCase{"ObjectTrailingComma", R"({"a":1,})"},
+        TextCase{"MissingComma", "[1 2]"},
+        TextCase{"KeyNotString", "{a:1}"},
+        TextCase{"MemberWithoutColon", R"({"a" 1})"},
+        TextCase{"UnclosedArray", "[1"},
+        TextCase{"UnclosedObject", R"({"a":1)"},
+        TextCase{"NumberInside65Arrays", nested(65, "1")},
+        TextCase{"66EmptyArrays", nested(66, "")},
+        TextCase{"HundredThousandArrays", nested(100000, "")},
+        TextCase{"CapitalTrue", "True"},
+        TextCase{"CutLiteral", "nul"},
+        TextCase{"LiteralRunOn", "[truex]"},
+        TextCase{"LeadingZero", "01"},
+        TextCase{"LeadingPlus", "+1"},
+        TextCase{"BareMinus", "-"},
+        TextCase{"LeadingPoint", ".5"},
+        TextCase{"TrailingPoint", "1."},
+        TextCase{"ExponentWithoutDigits", "1e+"},
+        TextCase{"Overflow", "1e400"},
+        TextCase{"NegativeOverflow", "-1e400"},
+        TextCase{"HexNumber", "0x10"},
+        TextCase{"Infinity", "Infinity"},
+        TextCase{"RawTab", "\"a\tb\""},
+        TextCase{"RawLineFeed", "\"a\nb\""},
+        TextCase{"LoneHighSurrogate", R"("\ud834")"},
+        TextCase{"HighSurrogateThenLetter", R"("\ud834x")"},
+        TextCase{"HighThenHighSurrogate", R"("\ud834\ud834")"},
+        TextCase{"LoneLowSurrogate", R"("\udd1e")"},
+        TextCase{"UnknownEscape", R"("\x41")"},
+        TextCase{"ShortUnicodeEscape", R"("\u12")"},
+        TextCase{"BadHexDigit", R"("\u12g4")"},
+        TextCase{"EndsInString", "\"abc"},
+        TextCase{"EndsInEscape", "\"abc\\"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(JsonParse, TreeKeepsOrderTypesAndFirstDuplicate)
+{
+    Value value;
+    ASSERT_TRUE(parse(R"({"b":[true,false,null],"a":"x","b":-2.5,"c":{}})", value));
+    ASSERT_EQ(value.type, Type::Object);
+    ASSERT_EQ(value.object.size(), 4u);
+    EXPECT_EQ(value.object[0].key, "b");
+    EXPECT_EQ(value.object[2].key, "b");
+    EXPECT_EQ(value.object[2].value.number, -2.5);
+
+    const Value* first = value.find("b");
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->type, Type::Array);
+    ASSERT_EQ(first->array.size(), 3u);
+    EXPECT_EQ(first->array[0].type, Type::Boolean);
+    EXPECT_TRUE(first->array[0].boolean);
+    EXPECT_FALSE(first->array[1].boolean);
+    EXPECT_EQ(first->array[2].type, Type::Null);
+    EXPECT_EQ(value.find("c")->type, Type::Object);
+    EXPECT_EQ(value.find("a")->string, "x");
+    EXPECT_EQ(value.find("B"), nullptr);
+    EXPECT_EQ(value.find("a")->find("a"), nullptr);
+}
+
+TEST(JsonParse, FindComparesWholeKeysWithZeroBytes)
+{
+    Value value;
+    ASSERT_TRUE(parse(R"({"a\u0000b":1,"a":2})", value));
+    EXPECT_EQ(value.find(std::string_view("a\0b", 3))->number, 1);
+    EXPECT_EQ(value.find("a")->number, 2);
+}
+
+TEST(JsonParse, ResetsTheValueFirst)
+{
+    Value value;
+    ASSERT_TRUE(parse(R"({"a":[1,2]})", value));
+    ASSERT_TRUE(parse("7", value));
+    EXPECT_EQ(value.type, Type::Number);
+    EXPECT_TRUE(value.object.empty());
+}
+
+TEST(JsonParse, Numbers)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"-0", -0.0}, {"1E5", 100000}, {"1.6e1", 16}, {"16.0", 16}, {"-12.5", -12.5}, {"1e-400", 0.0},
+        {"4.9e-324", 4.9e-324}, {"1.7976931348623157e308", 1.7976931348623157e308}, {"0.1", 0.1}};
+    for (const auto& c : cases) {
+        Value value;
+        ASSERT_TRUE(parse(c.text, value)) << c.text;
+        EXPECT_EQ(value.type, Type::Number) << c.text;
+        EXPECT_EQ(value.number, c.value) << c.text;
+    }
+    Value negativeZero;
+    ASSERT_TRUE(parse("-0", negativeZero));
+    EXPECT_TRUE(std::signbit(negativeZero.number));
+}
+
+TEST(JsonParse, StringsDecodeToUtf8Bytes)
+{
+    const struct {
+        const char* text;
+        std::string bytes;
+    } cases[] = {{R"("a\/b")", "a/b"}, {R"("\u00e9")", "\xC3\xA9"}, {R"("\u00E9")", "\xC3\xA9"},
+        {R"("\u0041\u07FF")", "A\xDF\xBF"}, {R"("\u20ac")", "\xE2\x82\xAC"}, {R"("\ud834\udd1e")", "\xF0\x9D\x84\x9E"},
+        {R"("\uDBFF\uDFFF")", "\xF4\x8F\xBF\xBF"}, {R"("x\u0000y")", std::string("x\0y", 3)},
+        {"\"\xC3\xA9\xFF\"", "\xC3\xA9\xFF"}, {R"("\b\f\n\r\t\"\\")", "\b\f\n\r\t\"\\"}};
+    for (const auto& c : cases) {
+        Value value;
+        ASSERT_TRUE(parse(c.text, value)) << c.text;
+        EXPECT_EQ(value.type, Type::String) << c.text;
+        EXPECT_EQ(value.string, c.bytes) << c.text;
+    }
+}
+
+} // namespace
+} // namespace cpn::json
