@@ -151,12 +151,15 @@ ClipRender Engine::renderPattern(const Project& project, int pattern, const Rend
             continue;
         const Lane& kitLane = project.lanes[size_t(i)];
         const double shiftTicks = kitLane.shiftMs / 1000.0 * settings.tempo / 60.0 * double(kTicksPerQuarter);
+        const auto laneStart = long(clip.notes.size());
         appendNotes(laneHits(p.lanes[size_t(i)], shiftTicks, swing, length), uint8_t(kitLane.note),
                     project.noteLength, length, clip.notes);
+        // Each lane's notes come sorted; merging keeps equal notes in lane order, as a stable sort would.
+        std::inplace_merge(clip.notes.begin(), clip.notes.begin() + laneStart, clip.notes.end(),
+                           [](const ClipNote& a, const ClipNote& b) {
+                               return a.start != b.start ? a.start < b.start : a.note < b.note;
+                           });
     }
-    std::stable_sort(clip.notes.begin(), clip.notes.end(), [](const ClipNote& a, const ClipNote& b) {
-        return a.start != b.start ? a.start < b.start : a.note < b.note;
-    });
     return clip;
 }
 
