@@ -221,6 +221,15 @@ TEST(PatternRendering, Notes)
              setLane(p, 1, 4, {0});
          },
          {}, {{0, 960, 38, 127}, {0, 960, 40, 127}}},
+        {"one note from two lanes at one tick keeps lane order",
+         [](Project& p) {
+             p.visibleLanes = 2;
+             p.lanes[0].note = 40;
+             p.lanes[1].note = 40;
+             setLane(p, 0, 4, {0}).steps[0].velocity = 90;
+             setLane(p, 1, 4, {0}).steps[0].velocity = 100;
+         },
+         {}, {{0, 960, 40, 90}, {0, 960, 40, 100}}},
         {"a muted lane is silent and a hidden lane's solo does not count",
          [](Project& p) {
              p.visibleLanes = 3;
