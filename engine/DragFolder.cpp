@@ -69,7 +69,7 @@ Created createExclusively(const fs::path& path, const std::vector<uint8_t>& byte
     std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (!file)
         return errno == EEXIST ? Created::Exists : Created::Failed;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     if (written && closed)
         return Created::Written;
