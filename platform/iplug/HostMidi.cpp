@@ -1,0 +1,80 @@
+#include "platform/iplug/HostMidi.h"
+
+#include "platform/iplug/MidiControllerProxies.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace iplug {
+namespace {
+
+// A host value 0..1 scaled to 0..top; a value that is not finite counts as 0.
+uint32_t scaled(double value, int top)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * top));
+}
+
+uint8_t dataByte(int value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0, 127));
+}
+
+uint8_t statusOn(uint8_t kind, int channel)
+{
+    return static_cast<uint8_t>(kind | (channel & 0x0F));
+}
+
+} // namespace
+
+bool midiFromHostEvent(const Steinberg::Vst::Event& event, IMidiMsg& msg)
+{
+    using Steinberg::Vst::Event;
+    msg.mOffset = event.sampleOffset;
+    switch (event.type) {
+    case Event::kNoteOnEvent:
+        msg.mStatus = statusOn(0x90, event.noteOn.channel);
+        msg.mData1 = dataByte(event.noteOn.pitch);
+        msg.mData2 = static_cast<uint8_t>(scaled(event.noteOn.velocity, 127));
+        return true;
+    case Event::kNoteOffEvent:
+        msg.mStatus = statusOn(0x80, event.noteOff.channel);
+        msg.mData1 = dataByte(event.noteOff.pitch);
+        msg.mData2 = static_cast<uint8_t>(scaled(event.noteOff.velocity, 127));
+        return true;
+    case Event::kPolyPressureEvent:
+        msg.mStatus = statusOn(0xA0, event.polyPressure.channel);
+        msg.mData1 = dataByte(event.polyPressure.pitch);
+        msg.mData2 = static_cast<uint8_t>(scaled(event.polyPressure.pressure, 127));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool midiFromProxyPoint(uint32_t id, int offset, double value, IMidiMsg& msg)
+{
+    if (!isMidiProxy(id))
+        return false;
+    const int channel = midiProxyChannel(id);
+    const int number = midiProxyNumber(id);
+    msg.mOffset = offset;
+    if (number == kMidiProxyPitchBend) {
+        const uint32_t bend = scaled(value, 16383);
+        msg.mStatus = statusOn(0xE0, channel);
+        msg.mData1 = static_cast<uint8_t>(bend & 0x7F);
+        msg.mData2 = static_cast<uint8_t>(bend >> 7);
+    } else if (number == kMidiProxyChannelPressure) {
+        msg.mStatus = statusOn(0xD0, channel);
+        msg.mData1 = static_cast<uint8_t>(scaled(value, 127));
+        msg.mData2 = 0;
+    } else {
+        msg.mStatus = statusOn(0xB0, channel);
+        msg.mData1 = static_cast<uint8_t>(number);
+        msg.mData2 = static_cast<uint8_t>(scaled(value, 127));
+    }
+    return true;
+}
+
+} // namespace iplug

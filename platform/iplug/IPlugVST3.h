@@ -1,0 +1,165 @@
+#pragma once
+
+#include "platform/iplug/IPlugConfig.h"
+#include "platform/iplug/IPlugConstants.h"
+#include "platform/iplug/IPlugMidi.h"
+#include "platform/iplug/IPlugParameter.h"
+#include "platform/iplug/IPlugTimeInfo.h"
+#include "platform/iplug/StateShims.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstmidicontrollers.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace iplug {
+
+// The framework's VST3 plug-in: one object that is the host's component, audio processor, edit
+// controller and MIDI mapping. Hosts initialise and terminate such an object twice (once as
+// component, once as controller), so both calls may come again. One reference count serves every
+// interface; the object deletes itself when it reaches 0.
+class IPlugVST3 : public ComponentStateShim,
+                  public ControllerStateShim,
+                  public Steinberg::Vst::IAudioProcessor,
+                  public Steinberg::Vst::IMidiMapping {
+public:
+    // The id of the framework's bypass parameter, outside the plug-in's and the proxies' ids.
+    static constexpr Steinberg::Vst::ParamID kBypassParamId = 65536;
+
+    IPlugVST3(const InstanceInfo& info, const Config& config);
+    virtual ~IPlugVST3();
+    IPlugVST3(const IPlugVST3&) = delete;
+    IPlugVST3& operator=(const IPlugVST3&) = delete;
+
+    int NParams() const { return mConfig.nParams; }
+    IParam* GetParam(int index);
+    const IParam* GetParam(int index) const;
+    bool GetBypassed() const { return mBypass.Bool(); }
+    double GetSampleRate() const { return mSampleRate; }
+    // The transport of the block being processed (audio thread).
+    const ITimeInfo& GetTimeInfo() const { return mTimeInfo; }
+    // The audio channels the host connected for the block being processed.
+    int NInChansConnected() const { return mInChansConnected; }
+    int NOutChansConnected() const { return mOutChansConnected; }
+
+    // Audio thread: one block, unless the host bypasses the plug-in; frames may be 0.
+    virtual void ProcessBlock(double** inputs, double** outputs, int frames) = 0;
+    // Audio thread: each incoming MIDI message, in the order the host gave them.
+    virtual void ProcessMidiMsg(const IMidiMsg&) {}
+    // Audio thread: each point the host gave for one of the plug-in's parameters, after it was stored.
+    virtual void OnParamChange(int, EParamSource, int) {}
+    // Main thread: the host set one of the plug-in's parameters.
+    virtual void OnParamChangeUI(int, EParamSource) {}
+    // While no block runs: the host set up or stopped processing.
+    virtual void OnReset() {}
+
+    // FUnknown
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    Steinberg::uint32 PLUGIN_API addRef() override;
+    Steinberg::uint32 PLUGIN_API release() override;
+
+    // IPluginBase
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+
+    // IComponent
+    Steinberg::tresult PLUGIN_API getControllerClassId(Steinberg::TUID classId) override;
+    Steinberg::tresult PLUGIN_API setIoMode(Steinberg::Vst::IoMode mode) override;
+    Steinberg::int32 PLUGIN_API getBusCount(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir) override;
+    Steinberg::tresult PLUGIN_API getBusInfo(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                             Steinberg::int32 index, Steinberg::Vst::BusInfo& bus) override;
+    Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
+                                                 Steinberg::Vst::RoutingInfo& outInfo) override;
+    Steinberg::tresult PLUGIN_API activateBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                              Steinberg::int32 index, Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+
+    // IAudioProcessor
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                     Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) override;
+    Steinberg::tresult PLUGIN_API getBusArrangement(Steinberg::Vst::BusDirection dir, Steinberg::int32 index,
+                                                    Steinberg::Vst::SpeakerArrangement& arr) override;
+    Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    // Stores every parameter point, switches bypass, updates the transport, passes the incoming
+    // MIDI to ProcessMidiMsg and then either runs ProcessBlock or, bypassed, copies the audio.
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    Steinberg::uint32 PLUGIN_API getTailSamples() override;
+
+    // IEditController
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    Steinberg::int32 PLUGIN_API getParameterCount() override;
+    Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 paramIndex,
+                                                   Steinberg::Vst::ParameterInfo& info) override;
+    Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID id,
+                                                        Steinberg::Vst::ParamValue valueNormalized,
+                                                        Steinberg::Vst::String128 string) override;
+    Steinberg::tresult PLUGIN_API getParamValueByString(Steinberg::Vst::ParamID id, Steinberg::Vst::TChar* string,
+                                                        Steinberg::Vst::ParamValue& valueNormalized) override;
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(Steinberg::Vst::ParamID id,
+                                                                 Steinberg::Vst::ParamValue valueNormalized) override;
+    Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(Steinberg::Vst::ParamID id,
+                                                                 Steinberg::Vst::ParamValue plainValue) override;
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
+                                                     Steinberg::Vst::ParamValue value) override;
+    Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+
+    // IMidiMapping
+    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
+                                                              Steinberg::Vst::CtrlNumber midiControllerNumber,
+                                                              Steinberg::Vst::ParamID& id) override;
+
+protected:
+    // The plug-in's state is not written by the framework yet; the controller has none of its own.
+    Steinberg::tresult componentGetState(Steinberg::IBStream* state) override;
+    Steinberg::tresult componentSetState(Steinberg::IBStream* state) override;
+    Steinberg::tresult controllerGetState(Steinberg::IBStream* state) override;
+    Steinberg::tresult controllerSetState(Steinberg::IBStream* state) override;
+
+private:
+    struct BusLayout {
+        int audioInputs = 0;  // channels of the main input bus; 0 means no input bus
+        int audioOutputs = 0; // channels of the main output bus
+    };
+
+    static BusLayout busLayoutOf(const char* channelIO);
+    Steinberg::int32 audioChannels(Steinberg::Vst::BusDirection dir) const;
+    bool hasEventBus(Steinberg::Vst::BusDirection dir) const;
+    IParam* paramForId(Steinberg::Vst::ParamID id);
+
+    // Processing.
+    void applyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+    void passIncomingMidi(const Steinberg::Vst::ProcessData& data);
+    void updateTimeInfo(const Steinberg::Vst::ProcessContext* context);
+    void runProcessBlock(Steinberg::Vst::ProcessData& data, int frames);
+    void bypassAudio(Steinberg::Vst::ProcessData& data, int frames);
+
+    const Config mConfig;
+    const BusLayout mBuses;
+    std::unique_ptr<IParam[]> mParams;
+    IParam mBypass;
+    std::atomic<Steinberg::uint32> mRefCount{1};
+    Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
+
+    // Set up while no block runs.
+    double mSampleRate = 44100.0;
+    int mBlockCapacity = 0;
+    std::vector<double> mScratch; // the input channels' samples, then the output channels'
+    std::vector<double*> mScratchInputs;
+    std::vector<double*> mScratchOutputs;
+
+    // Audio thread.
+    ITimeInfo mTimeInfo;
+    int mInChansConnected = 0;
+    int mOutChansConnected = 0;
+};
+
+} // namespace iplug

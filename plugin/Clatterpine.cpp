@@ -1,0 +1,31 @@
+#include "plugin/Clatterpine.h"
+
+#include "plugin/ClatterpineConfig.h"
+#include "plugin/ParameterIndex.h"
+
+#include <string>
+
+Clatterpine::Clatterpine(const iplug::InstanceInfo& info) : iplug::IPlugVST3(info, cpn::clatterpineConfig())
+{
+    initParameters();
+}
+
+Clatterpine::~Clatterpine() = default;
+
+void Clatterpine::initParameters()
+{
+    GetParam(cpn::kParamEdit)->InitInt("Edit (internal, do not automate)", 0, 0, 1000000);
+    GetParam(cpn::kParamSwing)->InitInt("Swing", 0, 0, 100, "%");
+    for (int lane = 1; lane <= cpn::kNumLanes; ++lane) {
+        const std::string number = std::to_string(lane);
+        GetParam(cpn::kParamMuteFirst + lane - 1)->InitBool(("Mute " + number).c_str(), false);
+        GetParam(cpn::kParamSoloFirst + lane - 1)->InitBool(("Solo " + number).c_str(), false);
+    }
+}
+
+void Clatterpine::OnReset()
+{
+    mMidiInCount = 0;
+    mMidiOutCount = 0;
+    mEngine.prepare(GetSampleRate(), 0);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/BlockRecords.h"
+#include "engine/Engine.h"
+#include "platform/iplug/IPlugVST3.h"
+
+#include <array>
+#include <cstdint>
+
+// The plug-in: it turns what the host delivers each block into the engine's input and the
+// engine's output back into host events.
+class Clatterpine final : public iplug::IPlugVST3 {
+public:
+    static constexpr int kMaxMidiEvents = 2048;
+    static constexpr int kMaxParamChanges = 256;
+
+    explicit Clatterpine(const iplug::InstanceInfo& info);
+    ~Clatterpine() override;
+
+    void OnParamChange(int, iplug::EParamSource, int) override {}
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    void ProcessBlock(double** inputs, double** outputs, int frames) override;
+    void ProcessMidiMsg(const iplug::IMidiMsg&) override {}
+    void OnReset() override;
+
+    // The engine's view of the host's transport for a block of `frames`.
+    cpn::BlockContext blockContext(int frames) const;
+    // Queue one MIDI event (data bytes clamped to 0..127) while there is room.
+    void addInput(int offset, int status, int data1, int data2);
+    // Queue one point of swing, mute or solo (parameters 1 to 33) while there is room.
+    void addParamChange(int parameter, int offset, double normalised);
+
+private:
+    friend struct ClatterpineProbe; // the tests' look inside
+
+    void initParameters();
+    void queueHostEvents(Steinberg::Vst::IEventList* events);
+    void queueParameterPoints(Steinberg::Vst::IParameterChanges* changes);
+    void holdChangesForNextBlock();
+    void sendOutput(Steinberg::Vst::IEventList* events) const;
+
+    std::array<cpn::MidiEvent, kMaxMidiEvents> mMidiIn{};
+    std::array<cpn::MidiEvent, kMaxMidiEvents> mMidiOut{};
+    int32_t mMidiInCount = 0;
+    std::array<cpn::ParamChange, kMaxParamChanges> mParamChanges{};
+    int32_t mParamChangeCount = 0;
+    int32_t mMidiOutCount = 0;
+    cpn::Engine mEngine;
+};
