@@ -27,6 +27,8 @@ struct MidiEvent {
     uint8_t status = 0;
     uint8_t data1 = 0;
     uint8_t data2 = 0;
+
+    friend bool operator==(const MidiEvent&, const MidiEvent&) = default;
 };
 
 inline bool isNoteOn(const MidiEvent& event)

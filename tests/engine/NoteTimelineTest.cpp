@@ -1,0 +1,153 @@
+#include "engine/NoteTimeline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace cpn {
+namespace {
+
+SourceItem item(double start, double end, std::vector<SourceNote> notes, double loop = 0.0)
+{
+    SourceItem i;
+    i.start = start;
+    i.end = end;
+    i.looped = loop > 0.0;
+    i.loopLength = loop;
+    i.notes = std::move(notes);
+    return i;
+}
+
+struct Span {
+    int pitch;
+    double start;
+    double end;
+};
+
+struct BuildCase {
+    const char* what;
+    std::vector<SourceItem> items;
+    std::vector<Span> expected;
+};
+
+TEST(BuildTimeline, Table)
+{
+    SourceItem muted = item(0, 4, {{60, 0, 1, false}});
+    muted.muted = true;
+    const BuildCase cases[] = {
+        {"empty item", {item(2, 2, {{60, 2, 3, false}})}, {}},
+        {"muted item", {muted}, {}},
+        {"muted note and pitches outside the range",
+         {item(0, 4, {{60, 0, 1, true}, {59, 0, 1, false}, {84, 0, 1, false}, {-1, 0, 1, false}, {200, 0, 1, false}})},
+         {}},
+        {"clipped to the item", {item(1.0, 4.0, {{60, 0.5, 1.5, false}})}, {{60, 1.0, 1.5}}},
+        {"overlap of a millionth or less is dropped", {item(1.4999995, 4.0, {{60, 0.5, 1.5, false}})}, {}},
+        {"looped item repeats the note", {item(0, 8, {{60, 0, 0.5, false}}, 2.0)},
+         {{60, 0, 0.5}, {60, 2, 2.5}, {60, 4, 4.5}, {60, 6, 6.5}}},
+        {"looped item clips the repetition before its start", {item(0, 5, {{61, 1.5, 2.5, false}}, 2.0)},
+         {{61, 0, 0.5}, {61, 1.5, 2.5}, {61, 3.5, 4.5}}},
+        {"equal starts ordered by pitch", {item(0, 4, {{64, 1, 2, false}, {62, 1, 3, false}, {63, 0.5, 1, false}})},
+         {{63, 0.5, 1}, {62, 1, 3}, {64, 1, 2}}},
+        {"tiny loop length does not loop", {item(0, 4, {{60, 0, 1, false}}, 1e-7)}, {{60, 0, 1}}},
+    };
+    for (const BuildCase& c : cases) {
+        const NoteTimeline t = buildTimeline(c.items, 60, 83, {}, {});
+        ASSERT_EQ(c.expected.size(), t.notes.size()) << c.what;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(c.expected[i].pitch, t.notes[i].pitch) << c.what << " " << i;
+            EXPECT_DOUBLE_EQ(c.expected[i].start, t.notes[i].start) << c.what << " " << i;
+            EXPECT_DOUBLE_EQ(c.expected[i].end, t.notes[i].end) << c.what << " " << i;
+            EXPECT_EQ(0.0, t.notes[i].barStart) << c.what;
+        }
+    }
+}
+
+TEST(BuildTimeline, EqualKeysKeepTheirOrderAndBarsComeFromTheTimeMap)
+{
+    // Same start and pitch: the note produced first stays first (told apart by the end).
+    const std::vector<SourceItem> items = {item(0, 8, {{60, 4, 5, false}}), item(0, 8, {{60, 4, 6, false}}),
+                                           item(0, 8, {{60, 3, 4, false}})};
+    const auto bars = [](double qn) { return std::floor(qn / 3.0) * 3.0; };
+    const NoteTimeline t = buildTimeline(items, 60, 60, bars, {});
+    ASSERT_EQ(3u, t.notes.size());
+    EXPECT_EQ(3.0, t.notes[0].start);
+    EXPECT_EQ(5.0, t.notes[1].end);
+    EXPECT_EQ(6.0, t.notes[2].end);
+    // A note on a bar line belongs to the bar it starts.
+    EXPECT_EQ(3.0, t.notes[0].barStart);
+    EXPECT_EQ(3.0, t.notes[1].barStart);
+}
+
+TEST(BuildTimeline, TimeBasedItemsAreClippedInSecondsThenConverted)
+{
+    SourceItem seconds = item(1.0, 3.0, {{60, 0.5, 2.0, false}});
+    seconds.timeBased = true;
+    const auto toQN = [](double s) { return s * 2.0; };
+    const NoteTimeline converted = buildTimeline({seconds}, 60, 60, {}, toQN);
+    ASSERT_EQ(1u, converted.notes.size());
+    EXPECT_DOUBLE_EQ(2.0, converted.notes[0].start);
+    EXPECT_DOUBLE_EQ(4.0, converted.notes[0].end);
+    const NoteTimeline raw = buildTimeline({seconds}, 60, 60, {}, {});
+    EXPECT_DOUBLE_EQ(1.0, raw.notes[0].start);
+}
+
+TEST(BuildTimeline, StopsAtTheNoteCap)
+{
+    SourceItem many = item(0, 1e9, {});
+    for (int i = 0; i < 40000; ++i)
+        many.notes.push_back({60, double(i), i + 0.5, false});
+    const NoteTimeline t = buildTimeline({many, many, item(0, 4, {{60, 0, 1, false}})}, 60, 60, {}, {});
+    EXPECT_EQ(NoteTimeline::kMaxNotes, t.notes.size());
+
+    SourceItem looped = item(0, 1e9, {{60, 0, 0.5, false}}, 1.0);
+    EXPECT_EQ(NoteTimeline::kMaxNotes, buildTimeline({looped}, 60, 60, {}, {}).notes.size());
+}
+
+TEST(BuildTimeline, UnrepresentableRepetitionsAddNothing)
+{
+    const SourceItem huge = item(-1e300, 1e300, {{60, 0, 1, false}}, 1e-5);
+    EXPECT_TRUE(buildTimeline({huge}, 60, 60, {}, {}).notes.empty());
+}
+
+struct HeldCase {
+    const char* what;
+    std::vector<TimelineNote> notes;
+    int pitch;
+    double position;
+    bool found;
+    double start;
+};
+
+TEST(FindHeldNote, Table)
+{
+    const HeldCase cases[] = {
+        {"a note starting at the position is not held, whatever else holds",
+         {{60, 1.0, 4.0, 0}, {60, 2.0, 3.0, 0}}, 60, 2.0, false, 0},
+        {"the latest start wins", {{60, 1.0, 4.0, 0}, {60, 1.5, 3.0, 0}}, 60, 2.0, true, 1.5},
+        {"of equal starts the later in the list", {{60, 1.0, 4.0, 0}, {60, 1.0, 3.0, 0}}, 60, 2.0, true, 1.0},
+        {"ends within a millionth after the position", {{60, 1.0, 2.0000005, 0}}, 60, 2.0, false, 0},
+        {"starts within a millionth before the position", {{60, 1.9999995, 3.0, 0}}, 60, 2.0, false, 0},
+        {"other pitch", {{61, 1.0, 4.0, 0}}, 60, 2.0, false, 0},
+        {"pitch above 255 never matches", {{4, 1.0, 4.0, 0}}, 260, 2.0, false, 0},
+        {"empty timeline", {}, 60, 2.0, false, 0},
+    };
+    for (const HeldCase& c : cases) {
+        TimelineNote out;
+        NoteTimeline t;
+        t.notes = c.notes;
+        ASSERT_EQ(c.found, findHeldNote(t, c.pitch, c.position, out)) << c.what;
+        if (c.found) {
+            EXPECT_EQ(c.start, out.start) << c.what;
+        }
+    }
+    // Equal starts: the later one in the list, told apart by its end.
+    NoteTimeline t;
+    t.notes = {{60, 1.0, 4.0, 0}, {60, 1.0, 3.0, 0}};
+    TimelineNote out;
+    ASSERT_TRUE(findHeldNote(t, 60, 2.0, out));
+    EXPECT_EQ(3.0, out.end);
+}
+
+} // namespace
+} // namespace cpn
