@@ -90,6 +90,11 @@ public:
     static Project rebuild(const HistoryEntry& entry);
     void restartHistory(uint32_t id);
 
+    // Project text: the whole project, read in either layout; a load restarts the history, a refused text changes
+    // nothing.
+    std::string save() const;
+    bool load(std::string_view text);
+
     // History text: the newest maxCount entries and the current one.
     std::string saveHistory(uint64_t maxCount) const;
     // Adopts a history text whose current entry matches the project; a refused text changes nothing.

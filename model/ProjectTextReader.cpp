@@ -5,6 +5,7 @@
 #include "model/StepTextFields.h"
 #include "model/TextFieldReaders.h"
 #include "model/TriggerOptionNames.h"
+#include "model/json/Parse.h"
 
 #include <array>
 #include <cmath>
@@ -91,6 +92,16 @@ bool readProject(const json::Value& value, Project& project)
     if (value.type != json::Type::Object)
         return false;
     return value.find("version") ? readCurrentProject(value, project) : readOldProject(value, project);
+}
+
+bool readProjectText(std::string_view text, Project& project)
+{
+    json::Value value;
+    Project read;
+    if (!json::parse(text, value) || !readProject(value, read))
+        return false;
+    project = std::move(read);
+    return true;
 }
 
 bool loadPattern(const json::Value& value, Pattern& pattern)

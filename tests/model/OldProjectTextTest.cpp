@@ -17,11 +17,10 @@ using testing_support::ObjectText;
 using testing_support::quoted;
 using testing_support::repeated;
 
-std::optional<Project> readText(const std::string& text)
+std::optional<Project> readText(std::string_view text)
 {
-    json::Value value;
     Project project;
-    if (!json::parse(text, value) || !readProject(value, project))
+    if (!readProjectText(text, project))
         return std::nullopt;
     return project;
 }

@@ -20,9 +20,8 @@ using testing_support::repeated;
 
 std::optional<Project> readText(std::string_view text)
 {
-    json::Value value;
     Project project;
-    if (!json::parse(text, value) || !readProject(value, project))
+    if (!readProjectText(text, project))
         return std::nullopt;
     return project;
 }
