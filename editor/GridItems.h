@@ -1,0 +1,59 @@
+#pragma once
+
+namespace cpn {
+
+// Items of a lane row. Hit tests try them in this order and button ids derive from it.
+enum class LaneItem : int {
+    Name,
+    Note,
+    Learn,
+    Clear,
+    Copy,
+    Paste,
+    Random,
+    Shift,
+    Speed,
+    Direction,
+    Mute,
+    Solo,
+    Length,
+};
+inline constexpr int kLaneItemCount = 13;
+
+// Items of the bar, the kit and transport rows and the footer. The first fourteen are in the order
+// hit tests try them; the kit name is only shown, never hit.
+enum class PatternItem : int {
+    Previous,
+    Next,
+    Name,
+    Copy,
+    Paste,
+    Clear,
+    ClearKit,
+    OpenKit,
+    SaveKit,
+    Drag,
+    Options,
+    Play,
+    Record,
+    Manual,
+    KitName,
+};
+inline constexpr int kPatternItemCount = 15;
+inline constexpr int kHitPatternItemCount = 14;
+
+static_assert(int(LaneItem::Length) + 1 == kLaneItemCount);
+static_assert(int(PatternItem::KitName) + 1 == kPatternItemCount);
+
+// Ids that name a pressable button for the pressed look; they follow the item order above.
+constexpr int patternItemButtonId(PatternItem item)
+{
+    return 1000 + int(item);
+}
+
+constexpr int laneItemButtonId(int lane, LaneItem item)
+{
+    return 2000 + kLaneItemCount * lane + int(item);
+}
+
+} // namespace cpn
