@@ -30,6 +30,7 @@ std::vector<Row> readWithMidicsv(const std::vector<uint8_t>& bytes)
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         text.append(buffer, n);
     EXPECT_EQ(0, pclose(pipe)) << "midicsv failed";
+    std::remove(path.c_str());
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         Row row;
