@@ -1,0 +1,183 @@
+#include "engine/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+// Every form of the global allocation functions, counting while the flag is set.
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* allocate(std::size_t size, std::size_t alignment = 0)
+{
+    if (counting.load())
+        ++allocations;
+    size = size ? size : 1;
+    if (alignment <= alignof(std::max_align_t))
+        return std::malloc(size);
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+void* allocateOrThrow(std::size_t size, std::size_t alignment = 0)
+{
+    if (void* p = allocate(size, alignment))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t n) { return allocateOrThrow(n); }
+void* operator new[](std::size_t n) { return allocateOrThrow(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
+void* operator new(std::size_t n, std::align_val_t a) { return allocateOrThrow(n, std::size_t(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return allocateOrThrow(n, std::size_t(a)); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return allocate(n, std::size_t(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return allocate(n, std::size_t(a));
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace cpn {
+namespace {
+
+MidiEvent note(int offset, int status, int note, int velocity)
+{
+    return {offset, uint8_t(status), uint8_t(note), uint8_t(velocity)};
+}
+
+// Drives the engine with buffers made up front; only process() runs while allocations count.
+struct Driver {
+    int block(int frames, const std::vector<MidiEvent>& input = {}, const std::vector<ParamChange>& changes = {},
+              int capacity = 2048)
+    {
+        BlockContext context;
+        context.numSamples = frames;
+        context.playing = playing;
+        context.ppqValid = true;
+        context.ppqPos = position;
+        context.barValid = true;
+        context.barStartPpq = int(position / 4.0) * 4.0;
+        context.tempo = tempo;
+        counting = true;
+        const int count = engine.process(context, input.data(), int(input.size()), changes.data(),
+                                         int(changes.size()), out.data(), capacity);
+        counting = false;
+        if (playing)
+            position += frames * tempo / 60.0 / 48000.0;
+        return count;
+    }
+
+    int noteOns(int count) const
+    {
+        return int(std::count_if(out.begin(), out.begin() + count, [](const MidiEvent& e) { return e.status == 0x99; }));
+    }
+
+    Engine engine{1};
+    std::array<MidiEvent, 2048> out{};
+    double position = 0.0;
+    double tempo = 120.0;
+    bool playing = true;
+};
+
+// Every lane at x4 with eight repeats, swing, shifts, probability and a chain: hundreds of hits per long block.
+Project heavyProject()
+{
+    Project p;
+    p.visibleLanes = 16;
+    p.swing = 40;
+    p.patterns[60].next = 61;
+    p.patterns[61].next = 60;
+    for (int pattern : {60, 61})
+        for (int i = 0; i < 16; ++i) {
+            p.lanes[i].shiftMs = (i % 5) * 10.0 - 20.0;
+            PatternLane& lane = p.patterns[pattern].lanes[i];
+            lane.speed = Speed::Mul4;
+            for (int s = 0; s < 16; ++s) {
+                Step& step = lane.steps[s];
+                step.on = 1;
+                step.repeats = 8;
+                step.rampStart = 20;
+                step.probability = uint8_t(s % 2 ? 100 : 60);
+            }
+        }
+    return p;
+}
+
+TEST(EngineAllocation, TheHookCountsTheStandardStableSortsBuffer)
+{
+    std::vector<int> values(200, 1);
+    allocations = 0;
+    counting = true;
+    std::stable_sort(values.begin(), values.end());
+    counting = false;
+    EXPECT_GT(allocations.load(), 0) << "which is why the engine sorts with its own";
+}
+
+TEST(EngineAllocation, ProcessAllocatesNothing)
+{
+    Driver d;
+    d.engine.publish(heavyProject());
+    NoteTimeline timeline;
+    timeline.notes = {{60, 0.0, 64.0, 0.0}, {61, 0.0, 64.0, 0.0}};
+    d.engine.publishTimeline(timeline);
+    allocations = 0;
+
+    d.block(64, {note(0, 0x90, 60, 100), note(3, 0x90, 40, 90), note(9, 0xB0, 7, 1)});
+    for (int i = 0; i < 200; ++i)
+        d.block(64, {note(i % 64, 0x80, 40, 0)}, {ParamChange{5, 0, 0, i % 100}});
+    d.block(64, {}, {ParamChange{1, 1, 3, 1}, ParamChange{2, 2, 4, 1}, ParamChange{30, 1, 3, 0}, ParamChange{40, 2, 4, 0}});
+    EXPECT_GT(d.noteOns(d.block(4096)), 128) << "many hits in one render";
+    d.tempo = 300.0;
+    EXPECT_GT(d.noteOns(d.block(4096)), 512) << "more than are reported";
+    d.engine.requestAudition(40, 100);
+    d.block(64);
+    d.block(64, {}, {}, 10); // output full
+    d.position += 10.0;      // jump forward
+    d.block(64);
+    d.position = 2.0; // jump back into the held trigger note
+    d.block(64, {note(0, 0x90, 60, 100)});
+    d.position = 1.0; // jump back without it: restart
+    d.block(64);
+    d.block(64, {note(10, 0x90, 61, 100), note(40, 0x80, 61, 0)});
+    d.playing = false;
+    d.block(64);
+    d.engine.requestStandalone(true, 60);
+    d.engine.setRecordArm(true);
+    for (int i = 0; i < 50; ++i)
+        d.block(256, {note(i, 0x90, 36 + i % 16, 80), note(i + 100, 0x80, 36 + i % 16, 0)});
+    d.engine.requestStandalone(false, 60);
+    d.block(64);
+    d.engine.prepare(48000.0, 4096);
+    d.block(64);
+    d.block(0);
+    d.playing = true;
+    d.block(64, {note(0, 0x90, 62, 100)});
+    EXPECT_EQ(0, allocations.load());
+}
+
+} // namespace
+} // namespace cpn
