@@ -27,6 +27,8 @@ public:
     };
 
     static constexpr size_t kMaxHistoryEntries = 1000;
+    static constexpr size_t kMaxLaneNameBytes = 12;
+    static constexpr size_t kMaxPatternNameBytes = 16;
 
     Document();
 

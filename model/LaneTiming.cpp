@@ -5,14 +5,10 @@
 
 namespace cpn {
 
-namespace {
-
-int clampedLength(int32_t length)
+int effectiveLength(const PatternLane& lane)
 {
-    return std::clamp<int32_t>(length, 1, kMaxSteps);
+    return std::clamp<int32_t>(lane.length, 1, kMaxSteps);
 }
-
-} // namespace
 
 double speedFactor(Speed speed)
 {
@@ -60,7 +56,7 @@ double patternLengthPpq(const Pattern& pattern, int laneCount)
 
 int PatternLane::spanOf(int step) const
 {
-    const int len = clampedLength(length);
+    const int len = effectiveLength(*this);
     if (step < 0 || step >= len || steps[step].on != 1)
         return 1;
     return std::min<int>(std::max<int>(steps[step].stretch, 1), len - step);
@@ -76,7 +72,7 @@ bool PatternLane::covered(int step) const
 }
 
 LaneWalk::LaneWalk(const PatternLane& lane)
-    : length(clampedLength(lane.length)), direction(static_cast<uint8_t>(lane.direction))
+    : length(effectiveLength(lane)), direction(static_cast<uint8_t>(lane.direction))
 {
     int firstFree = 0;
     int currentOwner = -1;

@@ -7,6 +7,9 @@
 
 namespace cpn {
 
+// The lane's stored length taken as 1 to 64 steps, the length that walks and edits work within.
+int effectiveLength(const PatternLane& lane);
+
 // Rate factor of a speed; unknown values play at x1.
 double speedFactor(Speed speed);
 

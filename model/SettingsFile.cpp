@@ -1,0 +1,62 @@
+#include "model/Settings.h"
+
+#include "model/FileText.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace cpn {
+
+namespace {
+
+// A variable set to the empty text counts as not set.
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+std::string settingsFolder()
+{
+    if (std::string folder = environment("CPN_SETTINGS_DIR"); !folder.empty())
+        return folder;
+    if (std::string appData = environment("APPDATA"); !appData.empty())
+        return appData + "\\Clatterpine";
+    if (std::string home = environment("HOME"); !home.empty())
+        return home + "/Library/Application Support/Clatterpine";
+    return {};
+}
+
+std::string settingsFilePath()
+{
+    const std::string folder = settingsFolder();
+    return folder.empty() ? std::string() : (std::filesystem::path(folder) / "settings.json").string();
+}
+
+bool readSettingsFile(const std::string& path, Settings& settings)
+{
+    settings = Settings{};
+    std::string text;
+    return !path.empty() && readFileText(path, text) && loadSettings(text, settings);
+}
+
+bool writeSettingsFile(const std::string& path, const Settings& settings)
+{
+    if (path.empty())
+        return false;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ignored);
+    return replaceFileText(path, saveSettings(settings));
+}
+
+std::string openUrlLogFile()
+{
+    return environment("CPN_OPEN_URL_FILE");
+}
+
+} // namespace cpn
