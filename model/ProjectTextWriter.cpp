@@ -77,6 +77,11 @@ std::string savePatternLane(int index, const PatternLane& lane)
 {
     uint64_t onMask = 0;
     std::string velocity, ramp, probability, repeats, stretch;
+    velocity.reserve(2 * kMaxSteps);
+    ramp.reserve(4 * kMaxSteps);
+    probability.reserve(2 * kMaxSteps);
+    repeats.reserve(kMaxSteps);
+    stretch.reserve(2 * kMaxSteps);
     for (int i = 0; i < kMaxSteps; ++i) {
         const Step& step = lane.steps[i];
         if (step.on == 1)
