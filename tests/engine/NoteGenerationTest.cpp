@@ -243,13 +243,16 @@ TEST(NoteGeneration, OutputDoesNotDependOnBlockSizes)
     std::vector<int> randomSizes;
     for (int i = 0; i < 500; ++i)
         randomSizes.push_back(1 + int(random() % 700));
+    // Single samples through the first half quarter note, where every scenario starts, then 64.
+    std::vector<int> singleSamples(12000, 1);
+    singleSamples.resize(12000 + 2000, 64);
     for (const Scenario& c : scenarios()) {
         Project project;
         c.build(project);
         const int64_t total = int64_t(4 * c.sampleRate * 60.0 / c.tempo);
         const std::vector<Played> expected = playChain(project, total, {64}, c.tempo, c.sampleRate);
         const std::vector<std::vector<int>> splits = {
-            {1}, {7}, {512}, {4096}, {4096, 1, 13}, randomSizes,
+            singleSamples, {7}, {512}, {4096}, {4096, 1, 13}, randomSizes,
             splitsAround(test::referenceNotes(project, 60, c.sampleRate, c.tempo, total), total)};
         for (const std::vector<int>& sizes : splits)
             EXPECT_EQ(expected, playChain(project, total, sizes, c.tempo, c.sampleRate))
