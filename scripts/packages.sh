@@ -5,5 +5,5 @@ CPN_BUILD_PACKAGES=(
   juce-modules-source-data libstb-dev libcairo2-dev libfontconfig-dev fonts-liberation2 libx11-dev
 )
 CPN_TEST_PACKAGES=(
-  midicsv python3 locales-all clang libclang-rt-dev
+  midicsv python3 locales-all clang libclang-rt-dev ardour
 )

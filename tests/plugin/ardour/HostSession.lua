@@ -1,0 +1,90 @@
+-- Puts the plug-in on a MIDI track in a headless session and checks, through what leaves it,
+-- its parameters, what passes and what is consumed, and that nothing passes while bypassed.
+local session = create_session(arg[1], "clatterpine", 48000)
+assert(session, "no session")
+
+local midi = ARDOUR.DataType("midi")
+local track = Session:new_midi_track(ARDOUR.ChanCount(midi, 1), ARDOUR.ChanCount(midi, 1), false,
+  ARDOUR.PluginInfo(), nil, nil, 1, "Drums", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal,
+  true, false):front()
+local plugin = ARDOUR.LuaAPI.new_plugin(Session, "Clatterpine", ARDOUR.PluginType.VST3, "")
+assert(not plugin:isnil(), "Clatterpine was not found")
+assert(track:add_processor_by_index(plugin, 0, nil, true) == 0, "Clatterpine was not added")
+local capture = ARDOUR.LuaAPI.new_luaproc(Session, "Clatterpine Test Capture")
+assert(not capture:isnil(), "no capture processor")
+assert(track:add_processor_by_index(capture, 1, nil, true) == 0, "the capture processor was not added")
+
+local failures = 0
+local function check(ok, what)
+  if not ok then
+    failures = failures + 1
+    print("FAILED: " .. what)
+  end
+end
+
+-- The parameters by name and range, the framework's bypass last; the hidden proxies are not listed.
+local expected = { { "Edit (internal, do not automate)", 0, 1000000 }, { "Swing", 0, 100 } }
+for lane = 1, 16 do expected[lane + 2] = { "Mute " .. lane, 0, 1 } end
+for lane = 1, 16 do expected[lane + 18] = { "Solo " .. lane, 0, 1 } end
+expected[35] = { "Bypass", 0, 1 }
+local plug = plugin:to_insert():plugin(0)
+check(plug:parameter_count() == #expected, "parameter count " .. plug:parameter_count())
+for i = 0, math.min(plug:parameter_count(), #expected) - 1 do
+  local _, t = plug:get_parameter_descriptor(i, ARDOUR.ParameterDescriptor())
+  local want = expected[i + 1]
+  check(plug:parameter_label(i) == want[1], "parameter " .. i .. " is " .. plug:parameter_label(i))
+  check(t[2].lower == want[2] and t[2].upper == want[3],
+    "range of " .. want[1] .. ": " .. t[2].lower .. " to " .. t[2].upper)
+  check(ARDOUR.LuaAPI.get_processor_param(plugin, i, true) == 0, want[1] .. " starts at 0")
+end
+
+-- Ardour keeps values as single-precision normalised numbers; whole values come back whole.
+for _, case in ipairs({ { 0, 249 }, { 0, 999999 }, { 1, 29 }, { 1, 57 }, { 1, 58 }, { 1, 0 } }) do
+  check(ARDOUR.LuaAPI.set_processor_param(plugin, case[1], case[2]), "set parameter " .. case[1])
+  local value = ARDOUR.LuaAPI.get_processor_param(plugin, case[1], true)
+  check(value == case[2], "parameter " .. case[1] .. " set to " .. case[2] .. " reads " .. tostring(value))
+end
+
+local midi_track, parser = track:to_track():to_midi_track(), ARDOUR.RawMidiParser()
+local function send(bytes)
+  for _, byte in ipairs(bytes) do
+    if parser:process_byte(byte) then
+      midi_track:write_immediate_event(Evoral.EventType.MIDI_EVENT, parser:buffer_size(), parser:midi_buffer())
+    end
+  end
+end
+local function settle()
+  ARDOUR.LuaAPI.wait_for_process_callback(20, 5000)
+end
+
+settle()
+send({ 0x90, 40, 100 }); send({ 0x80, 40, 64 })   -- outside the capture range: passes
+send({ 0x91, 60, 100 }); send({ 0x81, 60, 0 })    -- inside it: consumed
+send({ 0xB2, 7, 99 })                             -- control change: passes
+send({ 0xE3, 0x05, 0x50 })                        -- pitch bend: passes
+settle()
+
+plugin:to_insert():enable(false) -- Ardour bypasses through the plug-in's bypass parameter
+settle()
+check(ARDOUR.LuaAPI.get_processor_param(plugin, 34, true) == 1, "bypass parameter set")
+send({ 0x90, 42, 100 }); send({ 0x80, 42, 0 }); send({ 0xB2, 7, 11 })
+settle()
+
+local want = { { 0x90, 40, 100 }, { 0x80, 40, 64 }, { 0xB2, 7, 99 }, { 0xE3, 5, 80 } }
+local shm = capture:to_insert():plugin(0):to_luaproc():shmem()
+local count, slots = shm:atomic_get_int(0), shm:to_int(1):array()
+local got = {}
+for k = 0, count - 1 do
+  got[#got + 1] = string.format("%02X %d %d", slots[k * 4 + 2], slots[k * 4 + 3], slots[k * 4 + 4])
+end
+print("passed: " .. table.concat(got, ", "))
+check(count == #want, "passed " .. count .. " messages, not " .. #want)
+for k = 1, math.min(count, #want) do
+  check(got[k] == string.format("%02X %d %d", want[k][1], want[k][2], want[k][3]), "message " .. k .. ": " .. got[k])
+end
+
+close_session()
+if failures > 0 then
+  os.exit(1)
+end
+quit()
