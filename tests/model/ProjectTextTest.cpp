@@ -115,6 +115,18 @@ TEST(ProjectText, TimingShiftsUseTheShortestNumberText)
     EXPECT_EQ(readText(text), project);
 }
 
+// A stray option value must neither read past the two names nor produce a text that its own reader refuses.
+TEST(ProjectText, StrayOptionValuesWriteTheFirstName)
+{
+    Project project;
+    project.triggerMode = TriggerMode(2);
+    project.patternStart = PatternStart(7);
+    project.noteLength = NoteLength(255);
+    const std::string text = saveProjectText(project);
+    EXPECT_NE(text.find(R"("triggerMode":"gate","patternStart":"bar","noteLength":"hold")"), std::string::npos);
+    EXPECT_EQ(readText(text), Project{});
+}
+
 TEST(ProjectText, PatternAndLaneCountsAndIds)
 {
     Project project;
