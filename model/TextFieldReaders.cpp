@@ -8,10 +8,15 @@ namespace cpn {
 
 namespace {
 
-bool integralMember(const json::Value& object, std::string_view key, double lowest, double highest, double& out)
+template <typename Out>
+bool integralMember(const json::Value& object, std::string_view key, double lowest, double highest, Out& out)
 {
     const json::Value* member = memberOfType(object, key, json::Type::Number);
-    return member && integralNumber(*member, lowest, highest, out);
+    double value = 0;
+    if (!member || !integralNumber(*member, lowest, highest, value))
+        return false;
+    out = Out(value);
+    return true;
 }
 
 bool hexValue(std::string_view digits, uint64_t& out)
@@ -46,29 +51,17 @@ bool integralNumber(const json::Value& value, double lowest, double highest, dou
 
 bool getInt(const json::Value& object, std::string_view key, int32_t lowest, int32_t highest, int32_t& out)
 {
-    double value = 0;
-    if (!integralMember(object, key, lowest, highest, value))
-        return false;
-    out = int32_t(value);
-    return true;
+    return integralMember(object, key, lowest, highest, out);
 }
 
 bool getUint32(const json::Value& object, std::string_view key, uint32_t& out)
 {
-    double value = 0;
-    if (!integralMember(object, key, 0, 4294967295.0, value))
-        return false;
-    out = uint32_t(value);
-    return true;
+    return integralMember(object, key, 0, 4294967295.0, out);
 }
 
 bool getMask(const json::Value& object, std::string_view key, uint32_t& out)
 {
-    double value = 0;
-    if (!integralMember(object, key, 0, 65535, value))
-        return false;
-    out = uint32_t(value);
-    return true;
+    return integralMember(object, key, 0, 65535, out);
 }
 
 bool getBool(const json::Value& object, std::string_view key, bool& out)

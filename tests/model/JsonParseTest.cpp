@@ -1,4 +1,5 @@
 #include "model/json/Parse.h"
+#include "tests/model/NamedCase.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,9 @@ std::string nested(int depth, std::string_view inner)
     return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
 }
 
-struct TextCase {
-    std::string name;
+struct TextCase : testing_support::NamedCase {
     std::string text;
 };
-
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class Accepted : public testing::TestWithParam<TextCase> {};
 class Refused : public testing::TestWithParam<TextCase> {};

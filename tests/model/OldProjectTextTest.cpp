@@ -2,7 +2,9 @@
 #include "model/ProjectTextReader.h"
 #include "model/ProjectTextWriter.h"
 #include "model/json/Parse.h"
+#include "tests/model/NamedCase.h"
 #include "tests/model/ObjectText.h"
+#include "tests/model/ReadProjectText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +17,8 @@ namespace {
 
 using testing_support::ObjectText;
 using testing_support::quoted;
+using testing_support::readText;
 using testing_support::repeated;
-
-std::optional<Project> readText(std::string_view text)
-{
-    Project project;
-    if (!readProjectText(text, project))
-        return std::nullopt;
-    return project;
-}
 
 std::string list(std::initializer_list<std::string> items, int times = 1)
 {
@@ -71,16 +66,10 @@ std::string withLane(const ObjectText& lane)
     return withPatterns({oldPattern(0).set("lanes", list({lane.text()})).text()});
 }
 
-struct OldCase {
-    std::string name;
+struct OldCase : testing_support::NamedCase {
     std::string text;
     std::function<void(Project&)> expectedChange;
 };
-
-void PrintTo(const OldCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class OlderText : public testing::TestWithParam<OldCase> {};
 
@@ -187,15 +176,9 @@ INSTANTIATE_TEST_SUITE_P(ProjectText, OlderText,
             }}),
     [](const auto& info) { return info.param.name; });
 
-struct RefusedCase {
-    std::string name;
+struct RefusedCase : testing_support::NamedCase {
     std::string text;
 };
-
-void PrintTo(const RefusedCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class RefusedOlderText : public testing::TestWithParam<RefusedCase> {};
 

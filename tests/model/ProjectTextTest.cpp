@@ -2,7 +2,9 @@
 #include "model/ProjectTextWriter.h"
 #include "model/json/Parse.h"
 #include "tests/model/FullProject.h"
+#include "tests/model/NamedCase.h"
 #include "tests/model/ObjectText.h"
+#include "tests/model/ReadProjectText.h"
 #include "tests/model/PythonCheck.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +18,8 @@ namespace {
 
 using testing_support::ObjectText;
 using testing_support::quoted;
+using testing_support::readText;
 using testing_support::repeated;
-
-std::optional<Project> readText(std::string_view text)
-{
-    Project project;
-    if (!readProjectText(text, project))
-        return std::nullopt;
-    return project;
-}
 
 std::optional<PatternLane> readLane(const std::string& text)
 {
@@ -152,16 +147,10 @@ TEST(ProjectText, PatternAndLaneCountsAndIds)
 }
 
 // Each case changes one spot of a valid project text.
-struct Mutation {
-    std::string name;
+struct Mutation : testing_support::NamedCase {
     std::string from;
     std::string to;
 };
-
-void PrintTo(const Mutation& m, std::ostream* os)
-{
-    *os << m.name;
-}
 
 Project mutationBase()
 {
@@ -230,17 +219,11 @@ INSTANTIATE_TEST_SUITE_P(ProjectText, RefusedProjectText,
         Mutation{"PatternsMissing", R"("patterns":[)", R"("patternz":[)"}),
     [](const auto& info) { return info.param.name; });
 
-struct AcceptedMutation {
-    std::string name;
+struct AcceptedMutation : testing_support::NamedCase {
     std::string from;
     std::string to;
     std::function<void(Project&)> expectedChange;
 };
-
-void PrintTo(const AcceptedMutation& m, std::ostream* os)
-{
-    *os << m.name;
-}
 
 class AcceptedProjectText : public testing::TestWithParam<AcceptedMutation> {};
 
@@ -288,16 +271,10 @@ std::string firstStep(const std::string& digits, const std::string& rest, int re
     return quoted(digits + repeated(rest, restCount));
 }
 
-struct LaneChange {
-    std::string name;
+struct LaneChange : testing_support::NamedCase {
     std::string key;
     std::string raw; // empty: the member is dropped
 };
-
-void PrintTo(const LaneChange& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class RefusedLaneText : public testing::TestWithParam<LaneChange> {};
 
