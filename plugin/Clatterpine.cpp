@@ -27,5 +27,5 @@ void Clatterpine::OnReset()
 {
     mMidiInCount = 0;
     mMidiOutCount = 0;
-    mEngine.prepare(GetSampleRate(), 0);
+    mEngine.prepare(GetSampleRate(), GetBlockSize());
 }

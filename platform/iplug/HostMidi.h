@@ -6,6 +6,9 @@
 
 namespace iplug {
 
+// A host value 0..1 as a MIDI data byte: × 127, rounded; 0 when it is not a number.
+uint8_t midiData(double value);
+
 // A host note-on, note-off or polyphonic-pressure event as a MIDI message: pitch clamped to 0..127,
 // velocity or pressure × 127 rounded and clamped. False for every other event type.
 bool midiFromHostEvent(const Steinberg::Vst::Event& event, IMidiMsg& msg);

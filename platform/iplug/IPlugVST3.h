@@ -38,6 +38,7 @@ public:
     const IParam* GetParam(int index) const;
     bool GetBypassed() const { return mBypass.Bool(); }
     double GetSampleRate() const { return mSampleRate; }
+    int GetBlockSize() const { return mBlockCapacity; }
     // The transport of the block being processed (audio thread).
     const ITimeInfo& GetTimeInfo() const { return mTimeInfo; }
     // The audio channels the host connected for the block being processed.

@@ -1,11 +1,12 @@
 #include "platform/iplug/IPlugVST3.h"
 
+#include "platform/iplug/HostMidi.h"
 #include "platform/iplug/MidiControllerProxies.h"
+#include "platform/iplug/UnitValue.h"
 #include "platform/vst3/Utf16.h"
 
 #include "pluginterfaces/vst/ivstunits.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,12 +34,6 @@ void describe(const IParam& param, ParamID id, int32 flags, ParameterInfo& info)
     info.defaultNormalizedValue = param.ToNormalized(param.GetDefault());
     info.unitId = kRootUnitId;
     info.flags = flags;
-}
-
-// Hosts hand plain values through float and back; keep such a value a number.
-double finiteOr(double value, double fallback)
-{
-    return std::isfinite(value) ? value : fallback;
 }
 
 } // namespace
@@ -92,7 +87,7 @@ tresult PLUGIN_API IPlugVST3::getParamStringByValue(ParamID id, ParamValue value
     if (const IParam* param = paramForId(id))
         param->GetDisplay(valueNormalized, true, display);
     else if (isMidiProxy(id))
-        display.Set(std::to_string(std::lround(finiteOr(valueNormalized, 0.0) * 127.0)).c_str());
+        display.Set(std::to_string(midiData(valueNormalized)).c_str());
     else
         return kInvalidArgument;
     cpn::vst3::copyUtf16(display.Get(), string, kTextUnits);
@@ -113,14 +108,14 @@ ParamValue PLUGIN_API IPlugVST3::normalizedParamToPlain(ParamID id, ParamValue v
 {
     if (const IParam* param = paramForId(id))
         return param->FromNormalized(valueNormalized);
-    return std::clamp(finiteOr(valueNormalized, 0.0), 0.0, 1.0);
+    return unitValue(valueNormalized);
 }
 
 ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID id, ParamValue plainValue)
 {
     if (const IParam* param = paramForId(id))
         return param->ToNormalized(plainValue);
-    return std::clamp(finiteOr(plainValue, 0.0), 0.0, 1.0);
+    return unitValue(plainValue);
 }
 
 ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id)
