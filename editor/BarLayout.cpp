@@ -11,9 +11,7 @@ namespace {
 
 constexpr int kSlots = 13;
 constexpr int kLastLeftSlot = 7;
-constexpr int kKeysShown = 12;
 constexpr int kTransportButtons = 6;
-constexpr int kPageButtons = 4;
 
 struct BarSlots {
     std::array<float, kSlots> width;
@@ -162,13 +160,13 @@ Rect GridLayout::bottomRowButton(int i) const
     const int index = std::clamp(i, 0, kTransportButtons - 1);
     const float x0 = keyAreaLeft();
     const float bw = (std::max(3.0f, right - x0) - 7.0f * m.gap) / float(kTransportButtons);
-    const float x = x0 + float(index) * (m.gap + bw) + (index >= kPageButtons ? 2.0f * m.gap : 0.0f);
+    const float x = x0 + float(index) * (m.gap + bw) + (index >= kMaxPages ? 2.0f * m.gap : 0.0f);
     return {x, m.margin + m.keyboardHeight - m.barHeight, bw, m.barHeight};
 }
 
 Rect GridLayout::pageButton(int i) const
 {
-    return bottomRowButton(std::clamp(i, 0, kPageButtons - 1));
+    return bottomRowButton(std::clamp(i, 0, kMaxPages - 1));
 }
 
 int GridLayout::hitPageButton(float x, float y) const
@@ -176,7 +174,7 @@ int GridLayout::hitPageButton(float x, float y) const
     const float top = metrics.margin + metrics.keyboardHeight - metrics.barHeight;
     if (y < top || y >= top + metrics.barHeight)
         return -1;
-    for (int i = 0; i < std::min(pages, kPageButtons); ++i)
+    for (int i = 0; i < std::min(pages, kMaxPages); ++i)
         if (pageButton(i).contains(x, y))
             return i;
     return -1;

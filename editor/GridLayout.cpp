@@ -1,15 +1,14 @@
 #include "editor/GridLayout.h"
 
 #include "editor/FloorIndex.h"
+#include "editor/ShownLane.h"
+#include "model/LaneTiming.h"
 
 #include <algorithm>
 
 namespace cpn {
 
 namespace {
-
-constexpr int kStepsPerPage = 16;
-constexpr int kMaxPages = 4;
 
 int clampedLength(int length)
 {
@@ -153,10 +152,8 @@ bool GridLayout::hit(float x, float y, const Project& project, int& laneOut, int
     const int row = laneAt(y);
     const int column = std::min(int((x - gridX) / columnWidth), columns - 1);
     const int step = kStepsPerPage * page + column;
-    const int shown = project.shownPattern;
-    if (shown < 0 || shown >= int(project.patterns.size()) || row >= kNumLanes)
-        return false;
-    if (step >= clampedLength(project.patterns[shown].lanes[row].length))
+    const PatternLane* patternLane = shownLane(project, row);
+    if (!patternLane || step >= effectiveLength(*patternLane))
         return false;
     laneOut = row;
     stepOut = step;

@@ -7,6 +7,10 @@
 
 namespace cpn {
 
+inline constexpr int kStepsPerPage = 16;
+inline constexpr int kMaxPages = 4;
+inline constexpr int kKeysShown = 12; // the keyboard window
+
 // Where everything in the editor window lies, for one window size and one editor state.
 // Built afresh for each use; it reads no document and never changes after construction.
 class GridLayout {

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "editor/GridLayout.h"
+#include "editor/GridMetrics.h"
+#include "editor/Rect.h"
+#include "editor/Slider.h"
+#include "model/Document.h"
+#include "model/Settings.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace cpn {
+
+// The editor's logic without a drawing kit. It changes the document and its own view state and reaches the
+// rest of the plug-in only through the callbacks below, all on the main thread.
+class Editor {
+public:
+    Editor(Document& document, const GridMetrics& metrics);
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // Callbacks; any of them may be empty and is then skipped.
+    std::function<void()> onProjectChanged;                  // publish: after every change, before any undo step
+    std::function<void(uint32_t id)> onEditCommitted;        // an undo step was recorded under id
+    std::function<void(const std::string& text)> setClipboardText;
+    std::function<std::string()> getClipboardText;
+    std::function<void(int note, int velocity)> auditionNote;
+    std::function<void(bool begin)> swingGesture;
+    std::function<void(int swing)> swingChanged;
+    std::function<uint64_t()> randomSeed;                    // empty: the steady clock seeds
+    std::function<void()> resizeWindow;
+    std::function<void(const Settings& settings)> onSettingsChanged;
+    std::function<void()> openManual;
+    std::function<void()> openKitDialog;
+    std::function<void()> saveKitDialog;
+    std::function<void(bool on)> setStandalonePlay;
+    std::function<void(bool on)> setRecordArm;
+    std::function<void(int pattern)> dragPattern;
+
+    Document& document;
+    GridMetrics metrics;
+
+    float zoom = 1.0f;
+
+    // The cursor; its lane is the expanded row.
+    int cursorLane = 0;
+    int cursorStep = 0;
+
+    // Given to hits the editor switches on and to auditioned notes.
+    int velocity = 100;
+
+    int editCount = 0;   // raised by every committed edit
+    int reloadCount = 0; // raised by the plug-in after it restored or loaded a state
+
+    // A drag that switches cells to one value.
+    bool paintActive = false;
+    bool paintOn = false;
+    bool paintChanged = false;
+    int paintLane = 0;
+    int paintStep = 0;
+
+    bool sliderDragActive = false;
+    bool sliderDragChanged = false;
+    bool sliderDragFine = false;
+
+    int nameEntry = -1; // -1 none, a lane 0..15, or 99 for the pattern name
+    std::string nameText;
+
+    int learnLane = -1;
+    double learnTime = 0.0; // seconds spent learning
+
+    bool playing = false; // the engine plays a pattern, triggered by the host or standalone
+    bool playRequested = false;
+    bool recordArmed = false;
+    bool recordedSomething = false;
+
+    std::string kitName;
+
+    bool optionsOpen = false;
+    bool reaperAttached = false;
+
+    Settings settings;
+
+    // Number drags and option entries.
+    int numberField = -1;
+    float numberStartY = 0.0f;
+    int numberStartValue = 0;
+    bool numberMoved = false;
+    int optionEntryRequest = -1;
+    int optionLane = 0;
+
+    // Dragging the shown pattern out as a clip.
+    bool patternDragArmed = false;
+    float patternDragX = 0.0f;
+    float patternDragY = 0.0f;
+
+    // The pressed look of a button.
+    int pressedButton = -1;
+    bool pressHeld = false;
+    bool pressInside = false;
+    double pressFlash = 0.0;
+    bool pressFlashPending = false;
+
+    // Lane length and lane move drags.
+    int moveLane = -1;
+    int lengthDragMode = 0; // 0 undecided, 1 changing the length, 2 moving the lane
+    float lengthPressY = 0.0f;
+    bool laneMoved = false;
+
+    // The keyboard window, placed when the shown pattern changes.
+    mutable int keyboardFirstKey = 0;
+    mutable int keyboardPattern = -1;
+
+    int lengthLane = -1;
+    int lengthAtPress = 0;
+    float lengthPressX = 0.0f;
+    bool lengthChanged = false;
+
+    // Paging.
+    int page = 0;
+    int followedPage = -1; // the page last taken from the playhead
+    int lastCursorLane = 0; // the cursor last used to place the page
+    int lastCursorStep = 0;
+
+    bool shiftDragActive = false;
+    bool shiftChanged = false;
+    int shiftLane = 0;
+    Rect shiftRect;
+
+    bool swingDragActive = false;
+    bool swingDragChanged = false;
+    Rect swingRect;
+
+    // The slider being dragged.
+    Slider sliderDragKind = Slider::Velocity;
+    int rampBaseStart = 0;
+    int rampBaseEnd = 0;
+    int sliderDragZone = -1;
+    int sliderDragStep = 0;
+    float sliderDragTop = 0.0f;
+    float sliderDragHeight = 1.0f;
+    double sliderDragValue = 0.0;
+    float sliderDragLastY = 0.0f;
+    bool sliderDragIsKnob = false;
+    bool sliderDragMoved = false;
+    double sliderDragStartValue = 0.0;
+
+    // The layout for a window of this size; may move the keyboard window to the shown pattern.
+    GridLayout layout(float width, float height) const;
+
+    // Pages of 16 steps that the longest visible lane of the shown pattern needs (1 to 4).
+    int pageCount() const;
+    bool setPage(int newPage);
+    // Turns the page only when a playing step enters another page.
+    void followPlayhead(int step);
+    // Brings the cursor's page into view when the cursor moved.
+    void followCursor();
+    // A lane's length in the shown pattern, 1 to 64.
+    int lengthOf(int lane) const;
+    // Brings cursor and page into range after the project changed under the editor.
+    void clampCursor();
+
+    // Edits that publish but record no undo step.
+    bool setStep(int lane, int step, bool on);
+    bool setLength(int lane, int length);
+    // Changes the cursor lane's length as one committed edit.
+    bool lengthStep(int delta);
+
+    // The common ends of an edit: commit records one undo step; laneEdit publishes and commits a change.
+    void commit();
+    bool laneEdit(bool changed);
+
+    // The seed of a random lane fill.
+    uint64_t randomFillSeed() const;
+
+private:
+    int visibleLanes() const;
+    int longestLength() const;
+    int pageOfStep(int step) const;
+    void placeKeyboard() const;
+};
+
+} // namespace cpn
