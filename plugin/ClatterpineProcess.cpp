@@ -5,10 +5,8 @@
 
 #include "engine/StableSort.h"
 #include "platform/iplug/AudioPassThrough.h"
+#include "platform/iplug/HostLists.h"
 #include "platform/iplug/HostMidi.h"
-#include "platform/iplug/MidiControllerProxies.h"
-
-#include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,43 +54,22 @@ tresult PLUGIN_API Clatterpine::process(ProcessData& data)
 
 void Clatterpine::queueHostEvents(IEventList* events)
 {
-    if (!events)
-        return;
-    const int32 count = events->getEventCount();
-    for (int32 i = 0; i < count; ++i) {
-        Event event{};
+    iplug::forEachHostEvent(events, [this](const Event& event) {
         iplug::IMidiMsg msg;
-        if (events->getEvent(i, event) == kResultOk && iplug::midiFromHostEvent(event, msg))
+        if (iplug::midiFromHostEvent(event, msg))
             addInput(msg.mOffset, msg.mStatus, msg.mData1, msg.mData2);
-    }
+    });
 }
 
 void Clatterpine::queueParameterPoints(IParameterChanges* changes)
 {
-    if (!changes)
-        return;
-    const int32 queues = changes->getParameterCount();
-    for (int32 q = 0; q < queues; ++q) {
-        IParamValueQueue* queue = changes->getParameterData(q);
-        if (!queue)
-            continue;
-        const ParamID id = queue->getParameterId();
-        const bool automated = id >= ParamID(cpn::kParamSwing) && id < ParamID(cpn::kNumParams);
-        if (!automated && !iplug::isMidiProxy(id))
-            continue;
-        const int32 points = queue->getPointCount();
-        for (int32 p = 0; p < points; ++p) {
-            int32 offset = 0;
-            ParamValue value = 0.0;
-            if (queue->getPoint(p, offset, value) != kResultOk)
-                continue;
-            iplug::IMidiMsg msg;
-            if (automated)
-                addParamChange(static_cast<int>(id), offset, value);
-            else if (iplug::midiFromProxyPoint(id, offset, value, msg))
-                addInput(msg.mOffset, msg.mStatus, msg.mData1, msg.mData2);
-        }
-    }
+    iplug::forEachHostPoint(changes, [this](ParamID id, int32 offset, ParamValue value) {
+        iplug::IMidiMsg msg;
+        if (id >= ParamID(cpn::kParamSwing) && id < ParamID(cpn::kNumParams))
+            addParamChange(static_cast<int>(id), offset, value);
+        else if (iplug::midiFromProxyPoint(id, offset, value, msg))
+            addInput(msg.mOffset, msg.mStatus, msg.mData1, msg.mData2);
+    });
 }
 
 void Clatterpine::addInput(int offset, int status, int data1, int data2)

@@ -1,11 +1,9 @@
 #include "platform/iplug/IPlugVST3.h"
 
 #include "platform/iplug/AudioPassThrough.h"
+#include "platform/iplug/HostLists.h"
 #include "platform/iplug/HostMidi.h"
-#include "platform/iplug/MidiControllerProxies.h"
 
-#include "pluginterfaces/vst/ivstevents.h"
-#include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <algorithm>
@@ -91,28 +89,14 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData& data)
 
 void IPlugVST3::applyParameterChanges(IParameterChanges* changes)
 {
-    if (!changes)
-        return;
-    const int32 queues = changes->getParameterCount();
-    for (int32 q = 0; q < queues; ++q) {
-        IParamValueQueue* queue = changes->getParameterData(q);
-        if (!queue)
-            continue;
-        const ParamID id = queue->getParameterId();
+    forEachHostPoint(changes, [this](ParamID id, int32 offset, ParamValue value) {
         IParam* param = paramForId(id);
         if (!param)
-            continue;
-        const int32 points = queue->getPointCount();
-        for (int32 p = 0; p < points; ++p) {
-            int32 offset = 0;
-            ParamValue value = 0.0;
-            if (queue->getPoint(p, offset, value) != kResultOk)
-                continue;
-            param->SetNormalized(value);
-            if (param != &mBypass)
-                OnParamChange(static_cast<int>(id), kHost, offset);
-        }
-    }
+            return;
+        param->SetNormalized(value);
+        if (param != &mBypass)
+            OnParamChange(static_cast<int>(id), kHost, offset);
+    });
 }
 
 void IPlugVST3::passIncomingMidi(const ProcessData& data)
@@ -120,31 +104,14 @@ void IPlugVST3::passIncomingMidi(const ProcessData& data)
     if (!mConfig.plugDoesMidiIn)
         return;
     IMidiMsg msg;
-    if (IEventList* events = data.inputEvents) {
-        const int32 count = events->getEventCount();
-        for (int32 i = 0; i < count; ++i) {
-            Event event{};
-            if (events->getEvent(i, event) == kResultOk && midiFromHostEvent(event, msg))
-                ProcessMidiMsg(msg);
-        }
-    }
-    IParameterChanges* changes = data.inputParameterChanges;
-    if (!changes)
-        return;
-    const int32 queues = changes->getParameterCount();
-    for (int32 q = 0; q < queues; ++q) {
-        IParamValueQueue* queue = changes->getParameterData(q);
-        if (!queue || !isMidiProxy(queue->getParameterId()))
-            continue;
-        const int32 points = queue->getPointCount();
-        for (int32 p = 0; p < points; ++p) {
-            int32 offset = 0;
-            ParamValue value = 0.0;
-            if (queue->getPoint(p, offset, value) == kResultOk &&
-                midiFromProxyPoint(queue->getParameterId(), offset, value, msg))
-                ProcessMidiMsg(msg);
-        }
-    }
+    forEachHostEvent(data.inputEvents, [&](const Event& event) {
+        if (midiFromHostEvent(event, msg))
+            ProcessMidiMsg(msg);
+    });
+    forEachHostPoint(data.inputParameterChanges, [&](ParamID id, int32 offset, ParamValue value) {
+        if (midiFromProxyPoint(id, offset, value, msg))
+            ProcessMidiMsg(msg);
+    });
 }
 
 void IPlugVST3::updateTimeInfo(const ProcessContext* context)
