@@ -1,0 +1,207 @@
+#include "model/Document.h"
+#include "model/ProjectTextWriter.h"
+#include "model/json/Parse.h"
+#include "tests/model/PythonCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace cpn {
+namespace {
+
+std::string edit(const std::string& n, const std::string& p)
+{
+    return "{\"n\":" + n + ",\"p\":" + p + "}";
+}
+
+std::string historyText(const std::string& current, const std::string& next, const std::vector<std::string>& edits)
+{
+    std::string text = "{\"current\":" + current + ",\"next\":" + next + ",\"edits\":[";
+    for (size_t i = 0; i < edits.size(); ++i)
+        text += (i ? "," : "") + edits[i];
+    return text + "]}";
+}
+
+std::vector<uint32_t> idsOf(const Document& document)
+{
+    std::vector<uint32_t> ids;
+    for (const auto& [id, entry] : document.history)
+        ids.push_back(id);
+    return ids;
+}
+
+std::vector<double> savedIds(const std::string& text)
+{
+    json::Value root;
+    EXPECT_TRUE(json::parse(text, root));
+    std::vector<double> ids;
+    if (const json::Value* edits = root.find("edits"))
+        for (const json::Value& entry : edits->array)
+            ids.push_back(entry.find("n") ? entry.find("n")->number : -1);
+    return ids;
+}
+
+// A document with entries 0 to 3, each edit changing something else, showing entry 2.
+Document editedDocument()
+{
+    Document document;
+    document.setStepOn(0, 4, true, 99);
+    document.commitEdit();
+    document.setSwing(35);
+    document.commitEdit();
+    document.setShownPattern(70);
+    document.setLaneName(1, "Sn");
+    document.commitEdit();
+    document.restoreEdit(2);
+    return document;
+}
+
+TEST(HistoryText, DefaultDocumentText)
+{
+    EXPECT_EQ("{\"current\":0,\"next\":1,\"edits\":[{\"n\":0,\"p\":" + saveProjectText(Project{}) + "}]}",
+        Document().saveHistory(200));
+}
+
+TEST(HistoryText, SavesTheNewestEntriesAndTheCurrentOne)
+{
+    Document document;
+    for (int i = 1; i <= 5; ++i) {
+        document.setSwing(i);
+        document.commitEdit();
+    }
+    ASSERT_TRUE(document.restoreEdit(1));
+    EXPECT_EQ((std::vector<double>{1, 4, 5}), savedIds(document.saveHistory(2)));
+    EXPECT_EQ((std::vector<double>{1}), savedIds(document.saveHistory(0)));
+    EXPECT_EQ((std::vector<double>{0, 1, 2, 3, 4, 5}),
+        savedIds(document.saveHistory(std::numeric_limits<uint64_t>::max())));
+    ASSERT_TRUE(document.restoreEdit(5));
+    EXPECT_EQ((std::vector<double>{4, 5}), savedIds(document.saveHistory(2)));
+}
+
+TEST(HistoryText, IsJsonWithTheMembersInOrder)
+{
+    EXPECT_TRUE(testing_support::runPython(R"(
+import json, sys
+root = json.loads(sys.stdin.read(), object_pairs_hook=lambda pairs: pairs)
+assert [k for k, _ in root] == ["current", "next", "edits"]
+edits = dict(root)["edits"]
+assert [dict(e)["n"] for e in edits] == [0, 1, 2, 3]
+assert all([k for k, _ in e] == ["n", "p"] for e in edits)
+assert dict(root)["current"] == 2 and dict(root)["next"] == 4
+)",
+        editedDocument().saveHistory(200)));
+}
+
+TEST(HistoryText, ReadsBackIdsProjectsAndSharing)
+{
+    const Document saved = editedDocument();
+    Document loaded;
+    ASSERT_TRUE(loaded.load(saved.save()));
+    ASSERT_TRUE(loaded.loadHistory(saved.saveHistory(200)));
+
+    EXPECT_EQ(idsOf(saved), idsOf(loaded));
+    EXPECT_EQ(2u, loaded.currentId);
+    EXPECT_EQ(4u, loaded.nextId);
+    EXPECT_TRUE(loaded.project == saved.project);
+    for (const auto& [id, entry] : saved.history) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(Document::rebuild(loaded.history.at(id)) == Document::rebuild(entry));
+        if (id > 0) {
+            EXPECT_EQ(loaded.history.at(id - 1).sharedPatterns[50], loaded.history.at(id).sharedPatterns[50]);
+        }
+    }
+    EXPECT_NE(loaded.history.at(0).sharedPatterns[60], loaded.history.at(1).sharedPatterns[60]);
+    ASSERT_TRUE(loaded.restoreEdit(0));
+    EXPECT_TRUE(loaded.project == Project{});
+}
+
+// Showing another pattern is no edit, so a saved project usually shows another pattern than its entry.
+TEST(HistoryText, SurvivesAReloadAfterShowingAnotherPattern)
+{
+    Document saved = editedDocument();
+    ASSERT_TRUE(saved.setShownPattern(12));
+    Document loaded;
+    ASSERT_TRUE(loaded.load(saved.save()));
+
+    ASSERT_TRUE(loaded.loadHistory(saved.saveHistory(200)));
+    EXPECT_EQ(12, loaded.project.shownPattern);
+    EXPECT_EQ(2u, loaded.currentId);
+    EXPECT_EQ(idsOf(saved), idsOf(loaded));
+}
+
+TEST(HistoryText, RefusedTextsChangeNothing)
+{
+    Project differentVelocity;
+    differentVelocity.patterns[60].lanes[0].steps[0].velocity = 126;
+    Project moreLanes;
+    moreLanes.visibleLanes = 7;
+    const std::string p = saveProjectText(Project{});
+    const std::string q = saveProjectText(differentVelocity);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"accepted base", historyText("4", "9", {edit("1", q), edit("4", p)}), true},
+        {"accepted older project layout",
+         historyText("4", "9",
+             {edit("4", "{\"currentPattern\":48,\"numOfLanes\":6,\"swing\":0,\"soloed\":0,\"muted\":0,"
+                        "\"notes\":[36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51],"
+                        "\"laneNames\":[\"Kick\",\"Snare\",\"Clap\",\"CH\",\"OH\",\"Tom\",\"\",\"\",\"\",\"\",\"\","
+                        "\"\",\"\",\"\",\"\",\"\"],\"shifts\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],\"patterns\":[],"
+                        "\"name\":\"\"}")}),
+         true},
+        {"not JSON", "{\"current\":4", false},
+        {"an array", "[]", false},
+        {"no edits", "{\"current\":4,\"next\":9}", false},
+        {"edits not an array", "{\"current\":4,\"next\":9,\"edits\":{}}", false},
+        {"empty edits", historyText("4", "9", {}), false},
+        {"an id twice", historyText("4", "9", {edit("4", p), edit("4", p)}), false},
+        {"ids falling", historyText("4", "9", {edit("4", p), edit("1", q)}), false},
+        {"last id not below next", historyText("4", "4", {edit("1", q), edit("4", p)}), false},
+        {"current not among the ids", historyText("3", "9", {edit("1", q), edit("4", p)}), false},
+        {"current without entry 0", historyText("0", "9", {edit("4", p)}), false},
+        {"current project differs in one velocity", historyText("4", "9", {edit("1", p), edit("4", q)}), false},
+        {"current project differs in its lane count",
+         historyText("4", "9", {edit("4", saveProjectText(moreLanes))}), false},
+        {"current 3.5", historyText("3.5", "9", {edit("4", p)}), false},
+        {"current -1", historyText("-1", "9", {edit("4", p)}), false},
+        {"current 2^31", historyText("2147483648", "9", {edit("4", p)}), false},
+        {"current as a string", historyText("\"4\"", "9", {edit("4", p)}), false},
+        {"next 0", historyText("0", "0", {edit("0", p)}), false},
+        {"next 2^31", historyText("4", "2147483648", {edit("4", p)}), false},
+        {"id 1.5", historyText("4", "9", {edit("1.5", q), edit("4", p)}), false},
+        {"id -1", historyText("4", "9", {edit("-1", q), edit("4", p)}), false},
+        {"an entry without p", historyText("4", "9", {"{\"n\":4}"}), false},
+        {"an entry that is no object", historyText("4", "9", {"4"}), false},
+        {"p no project", historyText("4", "9", {edit("4", "{}")}), false},
+        {"p a string", historyText("4", "9", {edit("4", "\"x\"")}), false},
+        {"p a refused project among others", historyText("4", "9", {edit("1", "{\"version\":2}"), edit("4", p)}),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document;
+        document.commitEdit();
+        document.commitEdit();
+        document.restoreEdit(1);
+        EXPECT_EQ(c.accepted, document.loadHistory(c.text));
+        if (c.accepted) {
+            EXPECT_EQ(4u, document.currentId);
+            EXPECT_EQ(9u, document.nextId);
+            continue;
+        }
+        EXPECT_EQ((std::vector<uint32_t>{0, 1, 2}), idsOf(document));
+        EXPECT_EQ(1u, document.currentId);
+        EXPECT_EQ(3u, document.nextId);
+        EXPECT_TRUE(document.project == Project{});
+    }
+}
+
+} // namespace
+} // namespace cpn
