@@ -158,6 +158,8 @@ private:
     bool locate(const Project& project, double position, Seg& out) const;
     void generate(Run& run, int from, int to);
     void renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits);
+    void playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, double begin, double duration, double shift,
+                     const RenderPiece& piece, HitList& hits);
     void playNote(Run& run, int lane, int offset, int velocity, int64_t shortEndSample, const RenderPiece& piece);
     void releaseDueShortNotes(Run& run, int from, int to);
     void reportHits(HitList& hits);

@@ -136,7 +136,6 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
     const double step = stepLengthPpq(patternLane.speed);
     const double passEnd = seg.length - kPassEndTolerance;
     const auto timeOf = [&](int64_t tick) { return swungTicks(tick, piece.swing) * step; };
-    const bool silent = laneSilent(project, lane);
     const int64_t first = int64_t(std::floor((piece.fromPpq - seg.start) / step));
 
     for (int64_t k = std::max<int64_t>(1, first) - 1; double(k) * step < passEnd; ++k) {
@@ -147,48 +146,61 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
             notify(seg.pattern, lane, walk.index(k));
     }
 
+    if (laneSilent(project, lane)) {
+        if (held[lane].active)
+            append(run, {piece.from, uint8_t(0x80 + held[lane].channel), held[lane].note, 0});
+        held[lane].active = false;
+        return;
+    }
     const double shift = shiftSamples(project, lane, run.ctx.sampleRate);
     const int64_t shiftTicks = int64_t(std::ceil(std::abs(shift) / (run.samplesPerQuarter * step)));
     int64_t last = shiftTicks + int64_t(std::ceil((piece.toPpq - seg.start) / step)) + 2;
     if (std::isfinite(seg.length))
         last = std::min(last, int64_t(std::ceil(seg.length / step)) + 1);
-    if (silent && held[lane].active) {
-        append(run, {piece.from, uint8_t(0x80 + held[lane].channel), held[lane].note, 0});
-        held[lane].active = false;
-    }
     // Far enough back that every repeat of the longest hit that can reach the range is found.
     const int64_t lookback = largestSpan(walk) + 2;
     for (int64_t k = std::max<int64_t>(0, first - shiftTicks - lookback); k <= last; ++k) {
         if (double(k) * step >= passEnd)
             break;
         const int g = walk.hitAt(k);
-        if (g < 0 || silent)
+        if (g < 0)
             continue;
-        const double tickTime = timeOf(k);
-        if (double(blockSamplePos) + offsetOf(run, seg.start + tickTime, 0.0) < double(triggerSamplePos))
+        // Every repeat lies between the hit's start and its end; ticks only move later.
+        const double begin = timeOf(k);
+        const double end = timeOf(k + walk.span[g]);
+        if (offsetOf(run, seg.start + begin, shift) >= piece.to)
+            break;
+        if (offsetOf(run, seg.start + end, shift) < piece.from)
+            continue;
+        if (double(blockSamplePos) + offsetOf(run, seg.start + begin, 0.0) < double(triggerSamplePos))
             continue;
         const Step& hit = patternLane.steps[g];
         if (hit.probability < 100
             && hitRoll(piece.seedMix, triggerCount, lane, k, seg.index) % 100 >= hit.probability)
             continue;
-        const int repeats = std::clamp<int>(hit.repeats, 1, 8);
-        const double duration = timeOf(k + walk.span[g]) - tickTime;
-        for (int y = 0; y < repeats; ++y) {
-            const double time = tickTime + y * duration / repeats;
-            if (time >= passEnd)
-                break;
-            const double offset = offsetOf(run, seg.start + time, shift);
-            if (offset < piece.from || offset >= piece.to)
-                continue;
-            const int velocity = hit.repeats <= 1 ? hit.velocity : repeatVelocity(hit, y);
-            if (velocity == 0)
-                continue;
-            const int64_t shortEnd
-                = blockSamplePos + int64_t(offsetOf(run, seg.start + time + kShortNote, shift));
-            playNote(run, lane, int(offset), velocity, shortEnd, piece);
-            if (hits.count < kMaxHitsPerRender)
-                hits.entries[hits.count++] = {int(offset), lane, seg.pattern};
-        }
+        playRepeats(run, seg, lane, hit, begin, end - begin, shift, piece, hits);
+    }
+}
+
+// The repeats of one hit spread evenly over its swung duration; none crosses into the next pass.
+void Engine::playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, double begin, double duration,
+                         double shift, const RenderPiece& piece, HitList& hits)
+{
+    const int repeats = std::clamp<int>(hit.repeats, 1, 8);
+    for (int y = 0; y < repeats; ++y) {
+        const double time = begin + y * duration / repeats;
+        if (time >= seg.length - kPassEndTolerance)
+            break;
+        const double offset = offsetOf(run, seg.start + time, shift);
+        if (offset < piece.from || offset >= piece.to)
+            continue;
+        const int velocity = hit.repeats <= 1 ? hit.velocity : repeatVelocity(hit, y);
+        if (velocity == 0)
+            continue;
+        const int64_t shortEnd = blockSamplePos + int64_t(offsetOf(run, seg.start + time + kShortNote, shift));
+        playNote(run, lane, int(offset), velocity, shortEnd, piece);
+        if (hits.count < kMaxHitsPerRender)
+            hits.entries[hits.count++] = {int(offset), lane, seg.pattern};
     }
 }
 
