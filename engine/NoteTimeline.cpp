@@ -82,21 +82,26 @@ NoteTimeline buildTimeline(const std::vector<SourceItem>& items, int lo, int hi,
     return timeline;
 }
 
+// The notes are ordered by start, so scanning back from the last one that can start near the position meets
+// every note starting there before any note that holds it, and then the holding note with the latest start
+// (of equal starts, the later in the list).
 bool findHeldNote(const NoteTimeline& timeline, int pitch, double position, TimelineNote& out)
 {
-    bool found = false;
-    for (const TimelineNote& note : timeline.notes) {
+    const std::vector<TimelineNote>& notes = timeline.notes;
+    auto it = std::upper_bound(notes.begin(), notes.end(), position + 2 * kTolerance,
+                               [](double limit, const TimelineNote& note) { return limit < note.start; });
+    while (it != notes.begin()) {
+        const TimelineNote& note = *--it;
         if (note.pitch != pitch)
             continue;
         if (std::abs(note.start - position) <= kTolerance)
             return false;
-        if (position > note.start + kTolerance && note.end > position + kTolerance
-            && (!found || note.start >= out.start)) {
+        if (position > note.start + kTolerance && note.end > position + kTolerance) {
             out = note;
-            found = true;
+            return true;
         }
     }
-    return found;
+    return false;
 }
 
 } // namespace cpn

@@ -44,7 +44,8 @@ NoteTimeline buildTimeline(const std::vector<SourceItem>& items, int lo, int hi,
                            const std::function<double(double)>& barStartOf,
                            const std::function<double(double)>& toQN);
 
-// The note of `pitch` held across `position` that did not start there; the latest start wins.
+// The note of `pitch` held across `position` that did not start there; the latest start wins. None when a
+// note of that pitch starts at the position. The timeline must be ordered as buildTimeline orders it.
 bool findHeldNote(const NoteTimeline& timeline, int pitch, double position, TimelineNote& out);
 
 } // namespace cpn

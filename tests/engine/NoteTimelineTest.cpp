@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace cpn {
@@ -147,6 +148,47 @@ TEST(FindHeldNote, Table)
     TimelineNote out;
     ASSERT_TRUE(findHeldNote(t, 60, 2.0, out));
     EXPECT_EQ(3.0, out.end);
+}
+
+// The search as a plain pass over every note, to check the engine's shorter one against.
+bool linearHeldNote(const NoteTimeline& t, int pitch, double position, TimelineNote& out)
+{
+    bool found = false;
+    for (const TimelineNote& n : t.notes) {
+        if (n.pitch != pitch)
+            continue;
+        if (std::abs(n.start - position) <= 1e-6)
+            return false;
+        if (position > n.start + 1e-6 && n.end > position + 1e-6 && (!found || n.start >= out.start)) {
+            out = n;
+            found = true;
+        }
+    }
+    return found;
+}
+
+TEST(FindHeldNote, AgreesWithAPassOverEveryNote)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        SourceItem source = item(0, 64, {});
+        for (int i = 0; i < 40; ++i) {
+            const double start = double(random() % 256) / 8.0;
+            source.notes.push_back({int(60 + random() % 3), start, start + double(1 + random() % 64) / 8.0, false});
+        }
+        const NoteTimeline t = buildTimeline({source}, 60, 62, {}, {});
+        for (int probe = 0; probe < 50; ++probe) {
+            const double position = double(random() % 512) / 16.0 + (probe % 3 == 0 ? 5e-7 : 0.0);
+            const int pitch = int(60 + random() % 3);
+            TimelineNote fast, slow;
+            const bool found = findHeldNote(t, pitch, position, fast);
+            ASSERT_EQ(linearHeldNote(t, pitch, position, slow), found) << round << " " << position;
+            if (found) {
+                EXPECT_EQ(slow.start, fast.start);
+                EXPECT_EQ(slow.end, fast.end);
+            }
+        }
+    }
 }
 
 } // namespace
