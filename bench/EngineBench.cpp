@@ -1,0 +1,152 @@
+#include "engine/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using cpn::BlockContext;
+using cpn::Engine;
+using cpn::MidiEvent;
+using cpn::ParamChange;
+using cpn::Project;
+
+constexpr double kSampleRate = 48000.0;
+
+// Times each call and reports it as a per cent of a block's real-time length (1.333 ms for 64 samples).
+template <typename Block>
+void timeBlocks(benchmark::State& state, int frames, Block&& block)
+{
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        block();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["realtime%"] = 100.0 * total / double(state.iterations()) / (frames / kSampleRate);
+}
+
+// 16 lanes at x4 with 8 repeats on every step, swing, shifts, probability, and a chain of two patterns.
+Project heaviestProject()
+{
+    Project p;
+    p.visibleLanes = 16;
+    p.swing = 35;
+    p.patterns[60].next = 61;
+    p.patterns[61].next = 60;
+    for (int pattern : {60, 61})
+        for (int i = 0; i < 16; ++i) {
+            p.lanes[i].shiftMs = (i % 7) * 15.0 - 45.0;
+            cpn::PatternLane& lane = p.patterns[pattern].lanes[i];
+            lane.speed = cpn::Speed::Mul4;
+            for (cpn::Step& step : lane.steps) {
+                step.on = 1;
+                step.repeats = 8;
+                step.rampStart = 30;
+                step.rampEnd = 120;
+                step.probability = 70;
+            }
+        }
+    return p;
+}
+
+// A host that plays on and on; the rings are drained now and then, as the editor would.
+struct Host {
+    Host(const Project& project, int frames, bool trigger) : frames(frames)
+    {
+        engine->publish(project);
+        const MidiEvent note{0, 0x90, 60, 100};
+        block(&note, trigger ? 1 : 0);
+    }
+
+    int block(const MidiEvent* input, int count)
+    {
+        BlockContext context;
+        context.sampleRate = kSampleRate;
+        context.numSamples = frames;
+        context.playing = true;
+        context.ppqValid = true;
+        context.ppqPos = position;
+        const int written = engine->process(context, input, count, nullptr, 0, out.data(), int(out.size()));
+        position += frames / 24000.0;
+        if (++blocks % 64 == 0)
+            drain();
+        return written;
+    }
+
+    void drain()
+    {
+        cpn::PlayheadEvent p;
+        cpn::HitEvent h;
+        while (engine->pollPlayhead(p) || engine->pollHit(h)) {
+        }
+    }
+
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>(1);
+    std::array<MidiEvent, 2048> out{};
+    int frames;
+    double position = 0.0;
+    long blocks = 0;
+};
+
+std::vector<MidiEvent> controllers(int count, int frames)
+{
+    std::vector<MidiEvent> events;
+    for (int i = 0; i < count; ++i)
+        events.push_back({int(long(i) * frames / count), 0xB0, uint8_t(i % 120), uint8_t(i % 128)});
+    return events;
+}
+
+void heaviestLoad(benchmark::State& state)
+{
+    const int frames = int(state.range(0));
+    const std::vector<MidiEvent> input = controllers(int(state.range(1)), frames);
+    Host host(heaviestProject(), frames, true);
+    timeBlocks(state, frames, [&] { benchmark::DoNotOptimize(host.block(input.data(), int(input.size()))); });
+}
+// Blocks of 64 and 4096 samples, with no input or with a controller event on every one or two samples.
+BENCHMARK(heaviestLoad)->Args({64, 0})->Args({64, 64})->Args({4096, 0})->Args({4096, 2048})->UseManualTime();
+
+void passThroughOnly(benchmark::State& state)
+{
+    const std::vector<MidiEvent> input = controllers(8, 64);
+    Host host(Project(), 64, false);
+    timeBlocks(state, 64, [&] { benchmark::DoNotOptimize(host.block(input.data(), int(input.size()))); });
+}
+BENCHMARK(passThroughOnly)->UseManualTime();
+
+// The main thread's cost per edit: a copy of the whole project and the retire.
+void publishAndRetire(benchmark::State& state)
+{
+    Engine engine(1);
+    const Project project = heaviestProject();
+    for (auto _ : state)
+        engine.publish(project);
+}
+BENCHMARK(publishAndRetire)->Unit(benchmark::kMicrosecond);
+
+// A discontinuity block looks up every trigger note of its first sample in a full timeline: notes held
+// briefly (the search stops near the position), or held since the first of them (it walks the whole list).
+void heldNoteSearches(benchmark::State& state)
+{
+    const bool longHeld = state.range(0) != 0;
+    cpn::NoteTimeline timeline;
+    for (size_t i = 0; i < cpn::NoteTimeline::kMaxNotes; ++i) {
+        const double start = double(i) * 0.25;
+        timeline.notes.push_back({uint8_t(60 + i % 24), start, longHeld && i < 24 ? 1e6 : start + 1.0, 0.0});
+    }
+    cpn::TimelineNote found;
+    timeBlocks(state, 64, [&] {
+        for (int pitch = 60; pitch < 84; ++pitch)
+            benchmark::DoNotOptimize(cpn::findHeldNote(timeline, pitch, 16000.1, found));
+    });
+}
+BENCHMARK(heldNoteSearches)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
