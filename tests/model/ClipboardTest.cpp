@@ -3,6 +3,7 @@
 #include "tests/model/EditCase.h"
 #include "tests/model/FullProject.h"
 #include "tests/model/ObjectText.h"
+#include "tests/model/PythonCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,21 @@ TEST(LaneClipboard, OlderLaneTextReadsWithDefaultsBeyondItsSteps)
     EXPECT_EQ(0x40, lane.steps[15].velocity);
     for (int i = 16; i < kMaxSteps; ++i)
         EXPECT_EQ(Step{}, lane.steps[size_t(i)]) << i;
+}
+
+TEST(Clipboard, TextsAreJsonObjectsOfOneMember)
+{
+    Document document;
+    document.project = testing_support::fullProject(2);
+    EXPECT_TRUE(testing_support::runPython(R"(
+import json, sys
+lane, pattern = sys.stdin.read().split("\n")
+lane = json.loads(lane, object_pairs_hook=lambda p: p)
+pattern = json.loads(pattern, object_pairs_hook=lambda p: p)
+assert [k for k, _ in lane] == ["lane"] and [k for k, _ in lane[0][1]][:2] == ["id", "len"]
+assert [k for k, _ in pattern] == ["pattern"] and [k for k, _ in pattern[0][1]][:2] == ["id", "name"]
+)",
+        document.laneToClipboard(1) + "\n" + document.patternToClipboard()));
 }
 
 TEST(Clipboard, TextsThatAreNoClipboardTextChangeNothing)

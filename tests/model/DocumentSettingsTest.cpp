@@ -121,7 +121,7 @@ TEST(DocumentPatternSettings, ClearPatternKeepsOnlyTheName)
     const std::vector<EditCase> cases = {
         {"only a name", [](Project& p) { shownPattern(p).name = "Groove"; },
          [](Document& d) { return d.clearPattern(); }, false},
-        {"everything else goes",
+        {"options and the shown pattern stay, the rest goes",
          [](Project& p) {
              Pattern& pattern = shownPattern(p);
              pattern.name = "Groove";
@@ -234,7 +234,7 @@ TEST(DocumentWholeProject, ClearKitKeepsTheTriggerOptionsAndTheShownPattern)
              p.swing = 30;
          },
          [](Document& d) { return d.clearKit(); }, true, [](Project& p) { p.swing = 0; }},
-        {"everything else goes",
+        {"options and the shown pattern stay, the rest goes",
          [](Project& p) {
              p.triggerMode = TriggerMode::Latch;
              p.patternStart = PatternStart::Trigger;
@@ -253,16 +253,12 @@ TEST(DocumentWholeProject, ClearKitKeepsTheTriggerOptionsAndTheShownPattern)
          },
          [](Document& d) { return d.clearKit(); }, true,
          [](Project& p) {
-             const Project kept = p;
-             p = Project{};
-             p.triggerMode = kept.triggerMode;
-             p.patternStart = kept.patternStart;
-             p.noteLength = kept.noteLength;
-             p.captureFrom = kept.captureFrom;
-             p.captureTo = kept.captureTo;
-             p.passThrough = kept.passThrough;
-             p.noteStartLookup = kept.noteStartLookup;
-             p.shownPattern = kept.shownPattern;
+             p.visibleLanes = 6;
+             p.muted = 0;
+             p.soloed = 0;
+             p.lanes[2].name = "Clap";
+             p.lanes[15].note = 51;
+             p.patterns[100].name = "";
          }},
     };
     for (const EditCase& c : cases)
