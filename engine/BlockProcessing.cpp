@@ -28,6 +28,16 @@ bool laneHasNote(const Project& project, int lanes, int note)
     return false;
 }
 
+uint16_t channelBit(const MidiEvent& event)
+{
+    return uint16_t(1u << (event.status & 0x0F));
+}
+
+MidiEvent movedTo(const MidiEvent& event, int offset)
+{
+    return {offset, event.status, event.data1, event.data2};
+}
+
 void setBit(uint32_t& mask, int lane, bool on)
 {
     const uint32_t bit = 1u << std::clamp(lane, 0, kNumLanes - 1);
@@ -65,7 +75,22 @@ int Engine::process(const BlockContext& context, const MidiEvent* input, int inp
     flags.recording = standaloneRunning && recordArmed.load();
     releaseChangedLanes(run);
     const bool auditioned = playAudition(run);
+    renderPieces(run, input, inputCount, changes, changeCount, flags);
+    if (auditioned)
+        sortByOffset(run.out, run.out + run.count);
+    if (standaloneRunning)
+        standalonePpq += nS / run.samplesPerQuarter;
+    blockSamplePos += nS;
+    projects.release();
+    return run.count;
+}
 
+// The block is rendered piece by piece up to each parameter point and each event, so that every change takes
+// effect at its own sample; a point at an event's offset applies first.
+void Engine::renderPieces(Run& run, const MidiEvent* input, int inputCount, const ParamChange* changes,
+                          int changeCount, const BlockFlags& flags)
+{
+    const int nS = std::max(run.ctx.numSamples, 0);
     int pos = 0;
     int nextChange = 0;
     const auto clampOffset = [&](int offset) { return std::clamp(offset, pos, pos < nS ? nS - 1 : pos); };
@@ -86,14 +111,6 @@ int Engine::process(const BlockContext& context, const MidiEvent* input, int inp
     }
     applyChangesUpTo(nS);
     renderTo(nS);
-
-    if (auditioned)
-        stableSortBy(run.out, run.out + run.count, [](const MidiEvent& e) { return e.sampleOffset; });
-    if (standaloneRunning)
-        standalonePpq += nS / run.samplesPerQuarter;
-    blockSamplePos += nS;
-    projects.release();
-    return run.count;
 }
 
 void Engine::takeSnapshotValues(const ProjectSnapshot& snapshot)
@@ -203,7 +220,7 @@ void Engine::applyChange(const ParamChange& change)
 void Engine::dispatch(Run& run, const MidiEvent& event, int offset, const BlockFlags& flags)
 {
     if (!isNoteEvent(event.status)) {
-        append(run, {offset, event.status, event.data1, event.data2});
+        append(run, movedTo(event, offset));
         return;
     }
     const int note = event.data1;
@@ -229,11 +246,10 @@ void Engine::dispatch(Run& run, const MidiEvent& event, int offset, const BlockF
 bool Engine::releasePassedNote(Run& run, const MidiEvent& event, int offset)
 {
     uint16_t& channels = thruHeld[event.data1 & 0x7F];
-    const uint16_t channelBit = uint16_t(1u << (event.status & 0x0F));
-    if (!(channels & channelBit))
+    if (!(channels & channelBit(event)))
         return false;
-    channels &= uint16_t(~channelBit);
-    append(run, {offset, event.status, event.data1, event.data2});
+    channels &= uint16_t(~channelBit(event));
+    append(run, movedTo(event, offset));
     return true;
 }
 
@@ -242,7 +258,7 @@ void Engine::passOutsideNote(Run& run, const MidiEvent& event, int offset, bool 
     const Project& project = *run.project;
     if (!isNoteOn(event)) {
         if (project.passThrough)
-            append(run, {offset, event.status, event.data1, event.data2});
+            append(run, movedTo(event, offset));
         return;
     }
     const int note = event.data1;
@@ -250,8 +266,13 @@ void Engine::passOutsideNote(Run& run, const MidiEvent& event, int offset, bool 
         recordNote(run, note, event.data2, offset);
     if (!project.passThrough && !(recording && laneHasNote(project, visibleLaneCount(project), note)))
         return;
-    thruHeld[note & 0x7F] |= uint16_t(1u << (event.status & 0x0F));
-    append(run, {offset, event.status, event.data1, event.data2});
+    thruHeld[note & 0x7F] |= channelBit(event);
+    append(run, movedTo(event, offset));
+}
+
+void Engine::sortByOffset(MidiEvent* first, MidiEvent* last)
+{
+    stableSortBy(first, last, [](const MidiEvent& e) { return e.sampleOffset; });
 }
 
 void Engine::append(Run& run, const MidiEvent& event)

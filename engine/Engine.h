@@ -135,11 +135,14 @@ private:
     void detectJump(Run& run, const MidiEvent* input, int inputCount, BlockFlags& flags);
     void releaseChangedLanes(Run& run);
     bool playAudition(Run& run);
+    void renderPieces(Run& run, const MidiEvent* input, int inputCount, const ParamChange* changes, int changeCount,
+                      const BlockFlags& flags);
     void applyChange(const ParamChange& change);
     void dispatch(Run& run, const MidiEvent& event, int offset, const BlockFlags& flags);
     bool releasePassedNote(Run& run, const MidiEvent& event, int offset);
     void passOutsideNote(Run& run, const MidiEvent& event, int offset, bool recording);
     static void append(Run& run, const MidiEvent& event);
+    static void sortByOffset(MidiEvent* first, MidiEvent* last);
 
     // Triggers.
     TriggerState triggerState() const;
@@ -165,6 +168,7 @@ private:
     void reportHits(HitList& hits);
     static double largestShift(const Project& project, double sampleRate);
     bool laneSilent(const Project& project, int lane) const;
+    static bool hasTimeScale(const Run& run);
     double swingFraction() const;
     static double shiftSamples(const Project& project, int lane, double sampleRate);
     static int visibleLaneCount(const Project& project);

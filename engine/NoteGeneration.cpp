@@ -89,7 +89,7 @@ bool Engine::locate(const Project& project, double position, Seg& out) const
 
 void Engine::generate(Run& run, int from, int to)
 {
-    if (!active || from >= to || !(run.samplesPerQuarter > 0.0) || !std::isfinite(run.samplesPerQuarter))
+    if (!active || from >= to || !hasTimeScale(run))
         return;
     const Project& project = *run.project;
     const double q = run.samplesPerQuarter;
@@ -124,7 +124,7 @@ void Engine::generate(Run& run, int from, int to)
         seg = nextSeg(project, seg);
     }
     releaseDueShortNotes(run, from, to);
-    stableSortBy(run.out + firstEvent, run.out + run.count, [](const MidiEvent& e) { return e.sampleOffset; });
+    sortByOffset(run.out + firstEvent, run.out + run.count);
     reportHits(hits);
 }
 
@@ -245,6 +245,12 @@ bool Engine::laneSilent(const Project& project, int lane) const
     if ((muted >> lane) & 1u)
         return true;
     return (soloed & visible) != 0 && !((soloed >> lane) & 1u);
+}
+
+// Without a positive sample rate no position maps to a sample, and nothing is sequenced.
+bool Engine::hasTimeScale(const Run& run)
+{
+    return run.samplesPerQuarter > 0.0 && std::isfinite(run.samplesPerQuarter);
 }
 
 double Engine::swingFraction() const

@@ -38,7 +38,7 @@ void nearestTick(const Engine::Seg& pass, const PatternLane& lane, double positi
 
 void Engine::recordNote(Run& run, int note, int velocity, int offset)
 {
-    if (velocity <= 0 || !active)
+    if (velocity <= 0 || !active || !hasTimeScale(run))
         return;
     const Project& project = *run.project;
     const double position = run.ctx.ppqPos + offset / run.samplesPerQuarter;
