@@ -13,9 +13,6 @@ namespace cpn {
 
 namespace {
 
-constexpr uint8_t kHighestSpeed = uint8_t(Speed::Mul4);
-constexpr uint8_t kHighestDirection = uint8_t(Direction::PingPong);
-
 void swapBits(uint32_t& mask, int a, int b)
 {
     const uint32_t x = ((mask >> a) ^ (mask >> b)) & 1u;
@@ -96,13 +93,13 @@ bool Document::setLaneLength(int lane, int length)
 bool Document::setLaneSpeed(int lane, Speed speed)
 {
     PatternLane* target = shownLane(lane);
-    return target && uint8_t(speed) <= kHighestSpeed && storeChanged(target->speed, speed);
+    return target && speed <= Speed::Mul4 && storeChanged(target->speed, speed);
 }
 
 bool Document::setLaneDirection(int lane, Direction direction)
 {
     PatternLane* target = shownLane(lane);
-    return target && uint8_t(direction) <= kHighestDirection && storeChanged(target->direction, direction);
+    return target && direction <= Direction::PingPong && storeChanged(target->direction, direction);
 }
 
 bool Document::clearLane(int lane)
