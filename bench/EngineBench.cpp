@@ -1,4 +1,6 @@
 #include "engine/Engine.h"
+#include "tests/engine/EngineSession.h"
+#include "tests/engine/HeaviestProject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,10 +11,8 @@
 
 namespace {
 
-using cpn::BlockContext;
 using cpn::Engine;
 using cpn::MidiEvent;
-using cpn::ParamChange;
 using cpn::Project;
 
 constexpr double kSampleRate = 48000.0;
@@ -32,49 +32,19 @@ void timeBlocks(benchmark::State& state, int frames, Block&& block)
     state.counters["realtime%"] = 100.0 * total / double(state.iterations()) / (frames / kSampleRate);
 }
 
-// 16 lanes at x4 with 8 repeats on every step, swing, shifts, probability, and a chain of two patterns.
-Project heaviestProject()
-{
-    Project p;
-    p.visibleLanes = 16;
-    p.swing = 35;
-    p.patterns[60].next = 61;
-    p.patterns[61].next = 60;
-    for (int pattern : {60, 61})
-        for (int i = 0; i < 16; ++i) {
-            p.lanes[i].shiftMs = (i % 7) * 15.0 - 45.0;
-            cpn::PatternLane& lane = p.patterns[pattern].lanes[i];
-            lane.speed = cpn::Speed::Mul4;
-            for (cpn::Step& step : lane.steps) {
-                step.on = 1;
-                step.repeats = 8;
-                step.rampStart = 30;
-                step.rampEnd = 120;
-                step.probability = 70;
-            }
-        }
-    return p;
-}
-
 // A host that plays on and on; the rings are drained now and then, as the editor would.
 struct Host {
-    Host(const Project& project, int frames, bool trigger) : frames(frames)
+    Host(const Project& project, int frames, bool trigger) : session(project), frames(frames)
     {
-        engine->publish(project);
         const MidiEvent note{0, 0x90, 60, 100};
         block(&note, trigger ? 1 : 0);
     }
 
     int block(const MidiEvent* input, int count)
     {
-        BlockContext context;
-        context.sampleRate = kSampleRate;
-        context.numSamples = frames;
-        context.playing = true;
-        context.ppqValid = true;
-        context.ppqPos = position;
-        const int written = engine->process(context, input, count, nullptr, 0, out.data(), int(out.size()));
-        position += frames / 24000.0;
+        const int written = session.engine().process(session.context(frames), input, count, nullptr, 0, out.data(),
+                                                      int(out.size()));
+        session.advance(frames);
         if (++blocks % 64 == 0)
             drain();
         return written;
@@ -84,14 +54,13 @@ struct Host {
     {
         cpn::PlayheadEvent p;
         cpn::HitEvent h;
-        while (engine->pollPlayhead(p) || engine->pollHit(h)) {
+        while (session.engine().pollPlayhead(p) || session.engine().pollHit(h)) {
         }
     }
 
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>(1);
+    cpn::test::Session session;
     std::array<MidiEvent, 2048> out{};
     int frames;
-    double position = 0.0;
     long blocks = 0;
 };
 
@@ -107,7 +76,7 @@ void heaviestLoad(benchmark::State& state)
 {
     const int frames = int(state.range(0));
     const std::vector<MidiEvent> input = controllers(int(state.range(1)), frames);
-    Host host(heaviestProject(), frames, true);
+    Host host(cpn::test::heaviestProject(), frames, true);
     timeBlocks(state, frames, [&] { benchmark::DoNotOptimize(host.block(input.data(), int(input.size()))); });
 }
 // Blocks of 64 and 4096 samples, with no input or with a controller event on every one or two samples.
@@ -124,10 +93,10 @@ BENCHMARK(passThroughOnly)->UseManualTime();
 // The main thread's cost per edit: a copy of the whole project and the retire.
 void publishAndRetire(benchmark::State& state)
 {
-    Engine engine(1);
-    const Project project = heaviestProject();
+    const auto engine = std::make_unique<Engine>(1);
+    const Project project = cpn::test::heaviestProject();
     for (auto _ : state)
-        engine.publish(project);
+        engine->publish(project);
 }
 BENCHMARK(publishAndRetire)->Unit(benchmark::kMicrosecond);
 

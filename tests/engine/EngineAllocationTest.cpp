@@ -1,4 +1,6 @@
 #include "engine/Engine.h"
+#include "tests/engine/EngineSession.h"
+#include "tests/engine/HeaviestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -74,20 +76,12 @@ struct Driver {
     int block(int frames, const std::vector<MidiEvent>& input = {}, const std::vector<ParamChange>& changes = {},
               int capacity = 2048)
     {
-        BlockContext context;
-        context.numSamples = frames;
-        context.playing = playing;
-        context.ppqValid = true;
-        context.ppqPos = position;
-        context.barValid = true;
-        context.barStartPpq = int(position / 4.0) * 4.0;
-        context.tempo = tempo;
+        const BlockContext context = session.context(frames);
         counting = true;
-        const int count = engine.process(context, input.data(), int(input.size()), changes.data(),
-                                         int(changes.size()), out.data(), capacity);
+        const int count = session.engine().process(context, input.data(), int(input.size()), changes.data(),
+                                                   int(changes.size()), out.data(), capacity);
         counting = false;
-        if (playing)
-            position += frames * tempo / 60.0 / 48000.0;
+        session.advance(frames);
         return count;
     }
 
@@ -96,36 +90,10 @@ struct Driver {
         return int(std::count_if(out.begin(), out.begin() + count, [](const MidiEvent& e) { return e.status == 0x99; }));
     }
 
-    Engine engine{1};
+    test::Session session{test::heaviestProject()};
+    Engine& engine = session.engine();
     std::array<MidiEvent, 2048> out{};
-    double position = 0.0;
-    double tempo = 120.0;
-    bool playing = true;
 };
-
-// Every lane at x4 with eight repeats, swing, shifts, probability and a chain: hundreds of hits per long block.
-Project heavyProject()
-{
-    Project p;
-    p.visibleLanes = 16;
-    p.swing = 40;
-    p.patterns[60].next = 61;
-    p.patterns[61].next = 60;
-    for (int pattern : {60, 61})
-        for (int i = 0; i < 16; ++i) {
-            p.lanes[i].shiftMs = (i % 5) * 10.0 - 20.0;
-            PatternLane& lane = p.patterns[pattern].lanes[i];
-            lane.speed = Speed::Mul4;
-            for (int s = 0; s < 16; ++s) {
-                Step& step = lane.steps[s];
-                step.on = 1;
-                step.repeats = 8;
-                step.rampStart = 20;
-                step.probability = uint8_t(s % 2 ? 100 : 60);
-            }
-        }
-    return p;
-}
 
 TEST(EngineAllocation, TheHookCountsTheStandardStableSortsBuffer)
 {
@@ -140,7 +108,6 @@ TEST(EngineAllocation, TheHookCountsTheStandardStableSortsBuffer)
 TEST(EngineAllocation, ProcessAllocatesNothing)
 {
     Driver d;
-    d.engine.publish(heavyProject());
     NoteTimeline timeline;
     timeline.notes = {{60, 0.0, 64.0, 0.0}, {61, 0.0, 64.0, 0.0}};
     d.engine.publishTimeline(timeline);
@@ -151,19 +118,19 @@ TEST(EngineAllocation, ProcessAllocatesNothing)
         d.block(64, {note(i % 64, 0x80, 40, 0)}, {ParamChange{5, 0, 0, i % 100}});
     d.block(64, {}, {ParamChange{1, 1, 3, 1}, ParamChange{2, 2, 4, 1}, ParamChange{30, 1, 3, 0}, ParamChange{40, 2, 4, 0}});
     EXPECT_GT(d.noteOns(d.block(4096)), 128) << "many hits in one render";
-    d.tempo = 300.0;
+    d.session.tempo = 300.0;
     EXPECT_GT(d.noteOns(d.block(4096)), 512) << "more than are reported";
     d.engine.requestAudition(40, 100);
     d.block(64);
     d.block(64, {}, {}, 10); // output full
-    d.position += 10.0;      // jump forward
+    d.session.jumpTo(d.session.position() + 10.0);
     d.block(64);
-    d.position = 2.0; // jump back into the held trigger note
+    d.session.jumpTo(2.0); // back into the held trigger note
     d.block(64, {note(0, 0x90, 60, 100)});
-    d.position = 1.0; // jump back without it: restart
+    d.session.jumpTo(1.0); // back without it: a restart
     d.block(64);
     d.block(64, {note(10, 0x90, 61, 100), note(40, 0x80, 61, 0)});
-    d.playing = false;
+    d.session.playing = false;
     d.block(64);
     d.engine.requestStandalone(true, 60);
     d.engine.setRecordArm(true);
@@ -174,7 +141,7 @@ TEST(EngineAllocation, ProcessAllocatesNothing)
     d.engine.prepare(48000.0, 4096);
     d.block(64);
     d.block(0);
-    d.playing = true;
+    d.session.playing = true;
     d.block(64, {note(0, 0x90, 62, 100)});
     EXPECT_EQ(0, allocations.load());
 }

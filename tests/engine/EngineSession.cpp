@@ -73,8 +73,7 @@ void Session::jumpTo(double ppq)
     sinceOrigin = 0;
 }
 
-std::vector<MidiEvent> Session::block(int frames, const std::vector<MidiEvent>& input,
-                                      const std::vector<ParamChange>& changes)
+BlockContext Session::context(int frames) const
 {
     BlockContext context;
     context.sampleRate = sampleRate;
@@ -88,15 +87,26 @@ std::vector<MidiEvent> Session::block(int frames, const std::vector<MidiEvent>& 
     context.barStartPpq = barValid ? std::floor(context.ppqPos / bar + 1e-9) * bar : 0.0;
     context.timeSigNum = timeSigNum;
     context.timeSigDen = timeSigDen;
+    return context;
+}
+
+void Session::advance(int frames)
+{
+    clock += std::max(frames, 0);
+    if (playing)
+        sinceOrigin += std::max(frames, 0);
+}
+
+std::vector<MidiEvent> Session::block(int frames, const std::vector<MidiEvent>& input,
+                                      const std::vector<ParamChange>& changes)
+{
     std::vector<MidiEvent> out(2048);
-    const int count = engine().process(context, input.data(), int(input.size()), changes.data(),
+    const int count = engine().process(context(frames), input.data(), int(input.size()), changes.data(),
                                        int(changes.size()), out.data(), int(out.size()));
     out.resize(size_t(count));
     for (const MidiEvent& e : out)
         played.push_back({clock + e.sampleOffset, e.status, e.data1, e.data2});
-    clock += std::max(frames, 0);
-    if (playing)
-        sinceOrigin += std::max(frames, 0);
+    advance(frames);
     return out;
 }
 

@@ -60,6 +60,9 @@ public:
     std::vector<Played> play(int64_t total, const std::vector<int>& sizes, const std::vector<TimedEvent>& input = {});
     void jumpTo(double ppq);
     double position() const;
+    // The context of the next block, and the step past it, for callers that run the engine themselves.
+    BlockContext context(int frames) const;
+    void advance(int frames);
     double samplesPerQuarter() const { return sampleRate * 60.0 / tempo; }
 
     bool playing = true;
