@@ -2,12 +2,17 @@
 
 #include "plugin/ClatterpineConfig.h"
 #include "plugin/ParameterIndex.h"
+#include "plugin/ZoomPercent.h"
+
+#include "model/NoteNameConvention.h"
+#include "model/Settings.h"
 
 #include <string>
 
 Clatterpine::Clatterpine(const iplug::InstanceInfo& info) : iplug::IPlugVST3(info, cpn::clatterpineConfig())
 {
     initParameters();
+    applyUserSettings();
 }
 
 Clatterpine::~Clatterpine() = default;
@@ -21,6 +26,16 @@ void Clatterpine::initParameters()
         GetParam(cpn::kParamMuteFirst + lane - 1)->InitBool(("Mute " + number).c_str(), false);
         GetParam(cpn::kParamSoloFirst + lane - 1)->InitBool(("Solo " + number).c_str(), false);
     }
+}
+
+// The settings file is read once, when the instance is made; without one the defaults hold.
+void Clatterpine::applyUserSettings()
+{
+    cpn::Settings settings;
+    cpn::readSettingsFile(cpn::settingsFilePath(), settings);
+    mEditor.settings = settings;
+    cpn::setNoteNamesC3(settings.noteNamesC3);
+    mEditor.zoom = cpn::zoomFromPercent(settings.defaultZoom);
 }
 
 void Clatterpine::OnReset()

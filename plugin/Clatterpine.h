@@ -1,7 +1,10 @@
 #pragma once
 
+#include "editor/Editor.h"
+#include "editor/GridMetrics.h"
 #include "engine/BlockRecords.h"
 #include "engine/Engine.h"
+#include "model/Document.h"
 #include "platform/iplug/IPlugVST3.h"
 
 #include <array>
@@ -34,6 +37,7 @@ private:
     friend struct ClatterpineProbe; // the tests' look inside
 
     void initParameters();
+    void applyUserSettings();
     void queueHostEvents(Steinberg::Vst::IEventList* events);
     void queueParameterPoints(Steinberg::Vst::IParameterChanges* changes);
     void holdChangesForNextBlock();
@@ -45,5 +49,8 @@ private:
     std::array<cpn::ParamChange, kMaxParamChanges> mParamChanges{};
     int32_t mParamChangeCount = 0;
     int32_t mMidiOutCount = 0;
+    cpn::Document mDocument; // a default project with history entry 0
     cpn::Engine mEngine;
+    cpn::GridMetrics mMetrics;
+    cpn::Editor mEditor{mDocument, mMetrics};
 };

@@ -12,4 +12,6 @@ struct ClatterpineProbe {
         return plugin.mParamChanges[size_t(i)];
     }
     static cpn::Engine& engine(Clatterpine& plugin) { return plugin.mEngine; }
+    static const cpn::Document& document(const Clatterpine& plugin) { return plugin.mDocument; }
+    static const cpn::Editor& editor(const Clatterpine& plugin) { return plugin.mEditor; }
 };
