@@ -225,6 +225,18 @@ TEST(BlockProcessing, Audition)
     EXPECT_TRUE(s.block(64).empty()) << "a request in a block without samples is consumed";
 }
 
+TEST(BlockProcessing, StandaloneOffAlsoDisarms)
+{
+    Session s;
+    s.engine().requestStandalone(true, 60);
+    s.engine().setRecordArm(true);
+    EXPECT_TRUE(s.engine().standaloneState().playing);
+    EXPECT_TRUE(s.engine().standaloneState().recording);
+    s.engine().requestStandalone(false, 60);
+    EXPECT_FALSE(s.engine().standaloneState().playing);
+    EXPECT_FALSE(s.engine().standaloneState().recording);
+}
+
 TEST(BlockProcessing, ResetEndsNotesChainAndRequests)
 {
     Session s(playingProject());

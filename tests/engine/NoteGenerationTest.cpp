@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <random>
 #include <vector>
@@ -372,6 +373,32 @@ TEST(NoteGeneration, RatchetRepeatsShareOneDecision)
     EXPECT_NE(perTick.end(), std::find(perTick.begin(), perTick.end(), 4));
     for (size_t t = 0; t < perTick.size(); ++t)
         EXPECT_TRUE(perTick[t] == 0 || perTick[t] == 4) << "a hit plays all of its repeats or none, tick " << t;
+}
+
+TEST(NoteGeneration, ReportsPlayheadHitsAndTheStop)
+{
+    Project project;
+    project.visibleLanes = 2;
+    lane(project, 60, 1).direction = Direction::Reverse;
+    on(project, 60, 1, 14);
+    Session s(project);
+    s.play(12001, {64}, {{0, noteOn(0, 60)}});
+    s.playing = false;
+    s.block(64);
+    std::vector<std::array<int, 3>> playhead;
+    for (PlayheadEvent e; s.engine().pollPlayhead(e);)
+        playhead.push_back({e.pattern, e.lane, e.step});
+    const std::vector<std::array<int, 3>> expected = {
+        {60, 0, 0}, {60, 1, 15}, {60, 0, 1}, {60, 1, 14}, {60, 0, 2}, {60, 1, 13}, {-1, 0, 0}};
+    EXPECT_EQ(expected, playhead);
+    HitEvent hit;
+    ASSERT_TRUE(s.engine().pollHit(hit));
+    EXPECT_EQ(60, hit.pattern);
+    EXPECT_EQ(1, hit.lane);
+    EXPECT_FALSE(s.engine().pollHit(hit));
+    s.block(64);
+    PlayheadEvent again;
+    EXPECT_FALSE(s.engine().pollPlayhead(again)) << "a stopped chain reports its stop once";
 }
 
 TEST(NoteGeneration, MoreHitsThanTheReportHoldsStillSound)
