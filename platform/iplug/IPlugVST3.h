@@ -119,7 +119,8 @@ public:
                                                               Steinberg::Vst::ParamID& id) override;
 
 protected:
-    // The plug-in's state is not written by the framework yet; the controller has none of its own.
+    // No state is kept with the host: both state calls of the component answer kNotImplemented, and
+    // the controller has no state of its own.
     Steinberg::tresult componentGetState(Steinberg::IBStream* state) override;
     Steinberg::tresult componentSetState(Steinberg::IBStream* state) override;
     Steinberg::tresult controllerGetState(Steinberg::IBStream* state) override;

@@ -106,12 +106,11 @@ TEST_F(ModuleTest, FactoryIsSharedWhileReferencedAndMadeAnewAfterTheLastRelease)
 
 TEST_F(ModuleTest, ModuleEntryAndExitAreCounted)
 {
-    EXPECT_TRUE(module.entry(module.handle));
+    EXPECT_TRUE(module.entry(module.handle)); // a second entry beside SetUp's
     EXPECT_TRUE(module.exit());
-    // SetUp's entry is still open; TearDown closes it, and one exit more has nothing to close.
-    EXPECT_TRUE(module.exit());
-    EXPECT_FALSE(module.exit());
-    EXPECT_TRUE(module.entry(module.handle));
+    EXPECT_TRUE(module.exit());               // the last one
+    EXPECT_FALSE(module.exit());              // nothing left to exit
+    EXPECT_TRUE(module.entry(module.handle)); // for TearDown's exit
 }
 
 TEST_F(ModuleTest, FactoryRecord)
@@ -262,8 +261,16 @@ TEST_F(ModuleTest, HostLifecycleGivesBackEveryReference)
 
     Block block(256);
     block.inputEvents.events = {noteOn(3, 0, 40, 0.5f), noteOff(9, 0, 40, 0.0f)};
+    ParamID controller7 = 0;
+    {
+        FUnknownPtr<IMidiMapping> mapping(component); // as Ardour asks, a reference per query
+        ASSERT_TRUE(mapping);
+        ASSERT_EQ(mapping->getMidiControllerAssignment(0, 0, 7, controller7), kResultOk);
+    }
+    block.changes.add(controller7, 5, 1.0);
     ASSERT_EQ(processor->process(block.data), kResultOk);
-    EXPECT_EQ(describe(outputMidi(block.outputEvents)), describe({{3, 0x90, 40, 64}, {9, 0x80, 40, 0}}));
+    EXPECT_EQ(describe(outputMidi(block.outputEvents)),
+              describe({{3, 0x90, 40, 64}, {5, 0xB0, 7, 127}, {9, 0x80, 40, 0}}));
 
     EXPECT_EQ(processor->setProcessing(false), kResultOk);
     EXPECT_EQ(component->setActive(false), kResultOk);
