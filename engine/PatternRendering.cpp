@@ -57,7 +57,7 @@ int64_t longestLaneTicks(const Pattern& pattern, int32_t visibleLanes)
 
 int64_t loopTicks(const PatternLane& lane)
 {
-    const int64_t len = std::clamp<int32_t>(lane.length, 1, kMaxSteps);
+    const int64_t len = effectiveLength(lane);
     const bool bounces = lane.direction == Direction::PingPong && lane.length >= 2;
     return stepTicks(lane.speed) * (bounces ? 2 * len - 2 : len);
 }
