@@ -137,11 +137,11 @@ void appendNotes(const std::vector<On>& hits, uint8_t note, NoteLength noteLengt
 ClipRender Engine::renderPattern(const Project& project, int pattern, const RenderSettings& settings)
 {
     ClipRender clip;
-    clip.channel = std::clamp(project.midiChannel, 1, 16) - 1;
+    clip.channel = outputChannel(project);
     if (pattern < 0 || size_t(pattern) >= project.patterns.size())
         return clip;
     const Pattern& p = project.patterns[size_t(pattern)];
-    const Audibility audible{std::clamp(project.visibleLanes, 1, kNumLanes), project.muted, project.soloed};
+    const Audibility audible{visibleLaneCount(project), project.muted, project.soloed};
 
     const int64_t length = clipLength(p, project.visibleLanes, audible, lengthCap(settings));
     clip.lengthTicks = length;
