@@ -158,6 +158,17 @@ TEST(MidiFile, ClosingControllerOnlyInReaperOffTheBeat)
     }
 }
 
+// The replaced tempo also converts the lanes' shifts, so the notes sit where they sit at 120.
+TEST(MidiFile, ExportWithoutATempoRendersAt120)
+{
+    Project project;
+    project.lanes[0].shiftMs = 30.0;
+    project.patterns[60].lanes[0].steps[0].on = 1;
+    const Bytes at120 = exportPatternMidi(project, 60, 120.0, 4, 4, false);
+    for (double tempo : {0.0, -90.0})
+        EXPECT_EQ(at120, exportPatternMidi(project, 60, tempo, 4, 4, false)) << tempo;
+}
+
 TEST(MidiFile, EmptyClipEndsAtTickZero)
 {
     const Bytes notes = trackEvents(exportPatternMidi(Project(), -1, 120.0, 4, 4, true), 1);

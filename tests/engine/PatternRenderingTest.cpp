@@ -239,6 +239,14 @@ TEST(PatternRendering, Notes)
                  setLane(p, i, 4, {0});
          },
          {}, {{0, 960, 36, 127}, {0, 960, 38, 127}}},
+        {"every visible lane muted leaves the clip silent",
+         [](Project& p) {
+             p.visibleLanes = 2;
+             p.muted = 0b11;
+             setLane(p, 0, 4, {0});
+             setLane(p, 1, 4, {0});
+         },
+         {}, {}},
         {"a visible solo silences the others",
          [](Project& p) {
              p.visibleLanes = 3;
