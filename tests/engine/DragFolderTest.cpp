@@ -1,17 +1,18 @@
 #include "engine/DragFolder.h"
+#include "tests/model/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace cpn {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::readBytes;
+using testing_support::writeBytes;
 
 std::string repeated(const std::string& piece, int times)
 {
@@ -70,24 +71,6 @@ TEST(DragFileName, LongNamesAreCutAtACharacter)
 
 class DragFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::path(::testing::TempDir()) /
-               ("clips_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    static void writeFile(const fs::path& path, const std::string& text)
-    {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string readFile(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     static void age(const fs::path& path, int hours)
     {
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hours));
@@ -100,20 +83,21 @@ protected:
         return std::stoull(stem.substr(stem.rfind(' ') + 1)) + 1;
     }
 
-    fs::path root;
+    testing_support::ScratchFolder scratch;
+    const fs::path root = scratch.path;
 };
 
 TEST_F(DragFolderTest, CleaningRemovesOnlyOldClipFilesOfTheFolder)
 {
-    writeFile(root / "old.mid", "");
-    writeFile(root / "new.mid", "");
-    writeFile(root / "b.MID", "");
-    writeFile(root / "c.midi", "");
-    writeFile(root / "target.dat", "");
+    writeBytes(root / "old.mid", "");
+    writeBytes(root / "new.mid", "");
+    writeBytes(root / "b.MID", "");
+    writeBytes(root / "c.midi", "");
+    writeBytes(root / "target.dat", "");
     fs::create_symlink(root / "target.dat", root / "link.mid");
     fs::create_directory(root / "folder.mid");
     fs::create_directory(root / "sub");
-    writeFile(root / "sub" / "deep.mid", "");
+    writeBytes(root / "sub" / "deep.mid", "");
     for (const char* name : {"old.mid", "b.MID", "c.midi", "target.dat", "folder.mid", "sub/deep.mid"})
         age(root / name, 25);
     age(root / "new.mid", 23);
@@ -131,7 +115,7 @@ TEST_F(DragFolderTest, WritesTheBytesAfterRemovingOldClips)
 {
     const fs::path folder = root / "Clatterpine" / "drag";
     fs::create_directories(folder);
-    writeFile(folder / "stale.mid", "");
+    writeBytes(folder / "stale.mid", "");
     age(folder / "stale.mid", 25);
 
     const std::string path = writeDragFile(folder, "Intro", {'M', 'T', 0, 0xFF});
@@ -139,7 +123,7 @@ TEST_F(DragFolderTest, WritesTheBytesAfterRemovingOldClips)
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(folder, fs::path(path).parent_path());
     EXPECT_EQ(0u, fs::path(path).filename().string().rfind("Clatterpine Intro ", 0));
-    EXPECT_EQ(std::string("MT\0\xFF", 4), readFile(path));
+    EXPECT_EQ(std::string("MT\0\xFF", 4), readBytes(path));
     EXPECT_FALSE(fs::exists(folder / "stale.mid"));
 }
 
@@ -150,23 +134,23 @@ TEST_F(DragFolderTest, CreatesMissingFolders)
 
 TEST_F(DragFolderTest, FailsWhenAFileStandsInTheFoldersPlace)
 {
-    writeFile(root / "drag", "keep");
+    writeBytes(root / "drag", "keep");
     EXPECT_EQ("", writeDragFile(root / "drag", "Intro", {1, 2}));
-    EXPECT_EQ("keep", readFile(root / "drag"));
+    EXPECT_EQ("keep", readBytes(root / "drag"));
 }
 
 TEST_F(DragFolderTest, TakenNamesAreSkippedAndLeftAlone)
 {
     const uint64_t next = nextNumber(root);
     const fs::path taken = root / dragFileName("Fill", next);
-    writeFile(taken, "theirs");
+    writeBytes(taken, "theirs");
     // A dangling link counts as taken too: writing through it would create its target.
     fs::create_symlink(root / "elsewhere", root / dragFileName("Fill", next + 1));
 
     const std::string path = writeDragFile(root, "Fill", {7});
 
     EXPECT_EQ((root / dragFileName("Fill", next + 2)).string(), path);
-    EXPECT_EQ("theirs", readFile(taken));
+    EXPECT_EQ("theirs", readBytes(taken));
     EXPECT_FALSE(fs::exists(root / "elsewhere"));
 }
 
@@ -174,7 +158,7 @@ TEST_F(DragFolderTest, GivesUpAfterAThousandTakenNames)
 {
     const uint64_t next = nextNumber(root);
     for (uint64_t n = next; n < next + 1000; ++n)
-        writeFile(root / dragFileName("Loop", n), "");
+        writeBytes(root / dragFileName("Loop", n), "");
 
     EXPECT_EQ("", writeDragFile(root, "Loop", {1}));
     EXPECT_EQ((root / dragFileName("Loop", next + 1000)).string(), writeDragFile(root, "Loop", {1}));

@@ -1,11 +1,11 @@
 #include "engine/Engine.h"
 #include "engine/PatternExport.h"
+#include "tests/model/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -19,8 +19,9 @@ using Row = std::vector<std::string>;
 // Debian's midicsv prints one event a line: track, tick, type, fields.
 std::vector<Row> readWithMidicsv(const std::vector<uint8_t>& bytes)
 {
-    const std::string path = ::testing::TempDir() + "clips_read_back.mid";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    const testing_support::ScratchFolder scratch;
+    const std::string path = scratch.file("clip.mid");
+    testing_support::writeBytes(path, std::string(bytes.begin(), bytes.end()));
     std::FILE* pipe = popen(("midicsv '" + path + "'").c_str(), "r");
     std::vector<Row> rows;
     if (!pipe)
@@ -30,7 +31,6 @@ std::vector<Row> readWithMidicsv(const std::vector<uint8_t>& bytes)
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         text.append(buffer, n);
     EXPECT_EQ(0, pclose(pipe)) << "midicsv failed";
-    std::remove(path.c_str());
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         Row row;
