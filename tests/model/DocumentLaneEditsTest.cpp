@@ -203,6 +203,24 @@ TEST(DocumentLaneEdits, ClearLaneResetsAllStepsOnly)
         runEditCase(c);
 }
 
+TEST(DocumentLaneEdits, LaneEditsNeedAShownPattern)
+{
+    const auto hidden = [](Project& p) { p.shownPattern = kNumPatterns; };
+    const std::vector<EditCase> cases = {
+        {"add velocity", hidden, [](Document& d) { return d.addLaneVelocity(0, 10); }, false},
+        {"rotate", hidden, [](Document& d) { return d.rotateLane(0, 1); }, false},
+        {"double", hidden, [](Document& d) { return d.doubleLane(0); }, false},
+        {"halve", hidden, [](Document& d) { return d.halveLane(0); }, false},
+        {"length", hidden, [](Document& d) { return d.setLaneLength(0, 8); }, false},
+        {"speed", hidden, [](Document& d) { return d.setLaneSpeed(0, Speed::Mul2); }, false},
+        {"direction", hidden, [](Document& d) { return d.setLaneDirection(0, Direction::Reverse); }, false},
+        {"clear", hidden, [](Document& d) { return d.clearLane(0); }, false},
+        {"random fill", hidden, [](Document& d) { return d.randomiseLane(0, 100, 1234567); }, false},
+    };
+    for (const EditCase& c : cases)
+        runEditCase(c);
+}
+
 // Published reference outputs of SplitMix64 for the seed 1234567.
 TEST(SplitMix64, MatchesThePublishedSequence)
 {
