@@ -116,6 +116,16 @@ TEST(Clipboard, TextsThatAreNoClipboardTextChangeNothing)
     }
 }
 
+TEST(Clipboard, TextsOfUpTo1MiBAreRead)
+{
+    std::string text = "{\"lane\":" + savePatternLane(0, shapedLane()) + "}";
+    text += std::string((size_t(1) << 20) - text.size(), ' ');
+    Document document;
+    EXPECT_TRUE(document.pasteLane(0, text));
+    EXPECT_FALSE(document.pasteLane(1, text + " "));
+    EXPECT_EQ(PatternLane{}, shownLane(document.project, 1));
+}
+
 TEST(PatternClipboard, TextIsThePatternTextUnderTheShownIndex)
 {
     Document document;
