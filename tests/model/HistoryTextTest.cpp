@@ -132,6 +132,24 @@ TEST(HistoryText, SurvivesAReloadAfterShowingAnotherPattern)
     EXPECT_EQ(idsOf(saved), idsOf(loaded));
 }
 
+TEST(HistoryText, LoadingKeepsTheNewestThousandEntries)
+{
+    const std::string p = saveProjectText(Project{});
+    std::vector<std::string> edits;
+    for (int id = 0; id <= 1000; ++id)
+        edits.push_back(edit(std::to_string(id), p));
+
+    Document newest;
+    ASSERT_TRUE(newest.loadHistory(historyText("1000", "1001", edits)));
+    EXPECT_EQ(1000u, newest.history.size());
+    EXPECT_EQ(1u, newest.history.begin()->first);
+
+    // Entry 0 is dropped while loading, so a text showing it no longer fits.
+    Document oldest;
+    EXPECT_FALSE(oldest.loadHistory(historyText("0", "1001", edits)));
+    EXPECT_EQ((std::vector<uint32_t>{0}), idsOf(oldest));
+}
+
 TEST(HistoryText, RefusedTextsChangeNothing)
 {
     Project differentVelocity;
