@@ -1,6 +1,7 @@
 #include "model/OldProjectTextReader.h"
 
 #include "model/IndexedElements.h"
+#include "model/ProjectTextReader.h"
 #include "model/StepTextFields.h"
 #include "model/TextFieldReaders.h"
 
@@ -16,8 +17,6 @@ constexpr int32_t kNumberOffset = 12;
 constexpr int32_t kHighestPlacedNumber = kNumPatterns - 1 - kNumberOffset;
 constexpr double kOldSampleRate = 44100;
 constexpr double kMaxShiftSamples = 1000000;
-// Today's readers refuse more, so a converted project must stay within it to read back from its own text.
-constexpr double kMaxShiftMs = 1000;
 
 int32_t renumbered(int32_t older)
 {
@@ -29,9 +28,10 @@ int32_t renumberedNext(int32_t older)
     return older >= 0 && older <= kHighestPlacedNumber ? older + kNumberOffset : -1;
 }
 
+// Clamped to what today's reader accepts, so that a converted project reads back from its own text.
 double shiftMsFromSamples(double samples)
 {
-    return std::clamp(samples * 1000 / kOldSampleRate, -kMaxShiftMs, kMaxShiftMs);
+    return std::clamp(samples * 1000 / kOldSampleRate, -kMaxStoredShiftMs, kMaxStoredShiftMs);
 }
 
 const json::Value* kitArray(const json::Value& object, std::string_view key)

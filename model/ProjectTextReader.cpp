@@ -15,8 +15,6 @@ namespace cpn {
 
 namespace {
 
-constexpr double kMaxShiftMs = 1000;
-
 template <typename Option>
 bool getOption(const json::Value& object, std::string_view key, const std::array<const char*, 2>& names, Option& out)
 {
@@ -49,7 +47,7 @@ bool readKitLane(const json::Value& value, Lane& lane)
 {
     const json::Value* shift = value.find("shiftMs");
     if (!getInt(value, "note", 0, 127, lane.note) || !getString(value, "name", lane.name) || !shift
-        || shift->type != json::Type::Number || std::abs(shift->number) > kMaxShiftMs)
+        || shift->type != json::Type::Number || std::abs(shift->number) > kMaxStoredShiftMs)
         return false;
     lane.shiftMs = shift->number;
     return true;

@@ -7,6 +7,9 @@
 
 namespace cpn {
 
+// The largest timing shift either way that a stored project text may hold.
+inline constexpr double kMaxStoredShiftMs = 1000;
+
 // Reads a project text of either layout into project, which the caller passes as a default project: with a
 // member "version" the current layout, without it the older one. Every reader writes while it reads, so callers
 // read into a scratch object and keep it only on success.
