@@ -8,15 +8,6 @@
 
 namespace cpn {
 
-namespace {
-
-int clampedLength(int length)
-{
-    return std::clamp(length, 1, kMaxSteps);
-}
-
-} // namespace
-
 GridLayout::GridLayout(float width_, float height_, int lanes_, int columns_, const GridMetrics& metrics_,
                        int expandedLane_, int page_, int pages_, int firstKey_)
     : metrics(metrics_), width(width_), height(height_), lanes(std::max(lanes_, 1)), columns(std::max(columns_, 1)),
@@ -78,7 +69,7 @@ float GridLayout::lastCapsuleRight() const
 
 Rect GridLayout::lengthHandle(int lane, int length) const
 {
-    const int last = clampedLength(length);
+    const int last = std::clamp(length, 1, kMaxSteps);
     const int lastPage = (last - 1) / kStepsPerPage;
     if (lastPage != page)
         return {};
@@ -89,9 +80,8 @@ Rect GridLayout::lengthHandle(int lane, int length) const
 
 Rect GridLayout::lengthLabel(int lane, int length) const
 {
-    const bool handleShown = (clampedLength(length) - 1) / kStepsPerPage == page;
-    const float x = handleShown ? lengthHandle(lane, length).x + metrics.handleWidth
-                                : gridX + gridWidth + metrics.handleWidth / 2.0f;
+    const Rect handle = lengthHandle(lane, length);
+    const float x = handle == Rect{} ? gridX + gridWidth + metrics.handleWidth / 2.0f : handle.x + metrics.handleWidth;
     return {x, rowTop(lane), metrics.lengthLabelWidth, rowHeight(lane)};
 }
 
