@@ -29,18 +29,20 @@ bool finite(const Rect& r)
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
 
-// Every layout the editor can build over the sizes, lane counts, expanded lanes and pages.
+// Every layout the editor can build over the sizes, lane counts, expanded lanes, pages and column counts
+// (lanes shorter than a page give fewer, wider columns).
 template <class Check>
 void forEachLayout(Check check)
 {
     for (const WindowSize& size : kSizes)
         for (int lanes = 1; lanes <= 16; ++lanes)
             for (int expanded = 0; expanded < lanes; ++expanded)
-                for (const int pages : {1, 4}) {
-                    const GridLayout l(size.width, size.height, lanes, 16, GridMetrics{}, expanded, pages - 1,
-                                       pages, 60);
-                    check(l);
-                }
+                for (const int pages : {1, 4})
+                    for (const int columns : {16, 5}) {
+                        const GridLayout l(size.width, size.height, lanes, columns, GridMetrics{}, expanded,
+                                           pages - 1, pages, 60);
+                        check(l);
+                    }
 }
 
 TEST(GeometryRoundTrip, LaneItemsAreFoundAtTheirCentres)
@@ -76,7 +78,8 @@ TEST(GeometryRoundTrip, CellsAreFoundAtTheirCentres)
                 int foundLane = -1;
                 int foundStep = -1;
                 ASSERT_TRUE(l.hit(centreX(r), centreY(r), p, foundLane, foundStep))
-                    << l.width << "x" << l.height << " lanes " << l.lanes << " lane " << lane << " step " << step;
+                    << l.width << "x" << l.height << " lanes " << l.lanes << " columns " << l.columns << " lane "
+                    << lane << " step " << step;
                 EXPECT_EQ(foundLane, lane);
                 EXPECT_EQ(foundStep, step);
                 EXPECT_EQ(l.laneAt(centreY(r)), lane);

@@ -181,6 +181,8 @@ TEST(GridLayout, CellHitTest)
 {
     Project p;
     p.patterns[60].lanes[2].length = 5;
+    p.patterns[60].lanes[3].length = 0;   // counts as one step
+    p.patterns[60].lanes[4].length = 100; // counts as 64
     const GridLayout l = referenceLayout();
     const float cw = 43.125f;
     struct Case {
@@ -199,6 +201,9 @@ TEST(GridLayout, CellHitTest)
         {300.0f, 157.0f, false, 0, 0},                          // the gap above the panel
         {300.0f, 250.0f, false, 0, 0},                          // inside the panel
         {300.0f, 335.0f, true, 1, 1},
+        {256.0f + 0.5f * cw, 397.0f, true, 3, 0},
+        {256.0f + 1.5f * cw, 397.0f, false, 0, 0},
+        {945.99f, 422.0f, true, 4, 15},
         {300.0f, 459.9f, true, 5, 1},
         {300.0f, 460.0f, false, 0, 0},
     };
