@@ -42,7 +42,8 @@ int Editor::pageOfStep(int step) const
     return std::clamp(step / kStepsPerPage, 0, pageCount() - 1);
 }
 
-// The shown pattern's key stays off the window's ends, so a press on a key does not scroll it away.
+// After its first placement the window moves only when the shown pattern reaches one of its end keys or lies
+// outside it, so choosing one of the ten inner keys never scrolls it away.
 void Editor::placeKeyboard() const
 {
     const int n = document.project.shownPattern;
