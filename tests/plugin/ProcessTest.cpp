@@ -105,6 +105,25 @@ TEST(Process, InputBeyondTheListsIsDropped)
     EXPECT_EQ(ClatterpineProbe::paramChangeCount(plugin), 0);
 }
 
+// Stopping processing drops queued MIDI, but points still wait for the next processed block.
+TEST(Process, ResetDropsTheMidiAndKeepsThePoints)
+{
+    PluginSession session;
+    Clatterpine& plugin = session.plugin();
+    Block block(64);
+    block.changes.add(kBypass, 0, 1.0);
+    block.changes.add(kMuteLane1, 5, 1.0);
+    session.process(block);
+    plugin.addInput(3, 0x90, 40, 100);
+    plugin.setProcessing(false);
+    EXPECT_EQ(ClatterpineProbe::midiInCount(plugin), 0);
+    EXPECT_EQ(ClatterpineProbe::paramChangeCount(plugin), 1);
+    plugin.setProcessing(true);
+    block.changes.add(kBypass, 0, 0.0);
+    session.process(block);
+    EXPECT_EQ(ClatterpineProbe::paramChangeCount(plugin), 0) << "the engine took the point";
+}
+
 TEST(Process, BypassSendsNoMidiAndPassesTheAudio)
 {
     PluginSession session;
