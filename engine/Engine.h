@@ -3,6 +3,7 @@
 #include "engine/BlockRecords.h"
 #include "engine/ClipRender.h"
 #include "engine/EngineReports.h"
+#include "engine/LaneWalkCache.h"
 #include "engine/NoteTimeline.h"
 #include "engine/SnapshotSlot.h"
 #include "engine/SpscRing.h"
@@ -209,10 +210,11 @@ private:
     bool standaloneRunning = false;
     double standalonePpq = 0.0;
     std::array<uint16_t, 128> thruHeld{}; // per note, the channels whose passed note-on still owes its note-off
-    uint64_t lastSeenSequence = 0;
+    uint64_t lastSeenSequence = 0; // after a block's start, the sequence of the snapshot it renders
     int32_t swing = 0;
     uint32_t muted = 0;
     uint32_t soloed = 0;
+    LaneWalkCache walks;
 
     static_assert(std::atomic<bool>::is_always_lock_free);
     static_assert(std::atomic<int32_t>::is_always_lock_free);

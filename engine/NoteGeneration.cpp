@@ -132,7 +132,7 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
 {
     const Project& project = *run.project;
     const PatternLane& patternLane = project.patterns[seg.pattern].lanes[lane];
-    const LaneWalk walk(patternLane);
+    const LaneWalk& walk = walks.walk(project, lastSeenSequence, seg.pattern, lane);
     const double step = stepLengthPpq(patternLane.speed);
     const double passEnd = seg.length - kPassEndTolerance;
     const auto timeOf = [&](int64_t tick) { return swungTicks(tick, piece.swing) * step; };

@@ -315,6 +315,43 @@ TEST(NoteGeneration, LongRunningChainIsLocatedAndFollowed)
     EXPECT_EQ((std::vector<MidiEvent>{noteOff(0, 36, 9), noteOn(240, 37, 127, 9)}), out);
 }
 
+struct EditCase {
+    const char* what;
+    void (*edit)(PatternLane&);
+    int64_t nextHit; // sample of the first hit after the edit
+};
+
+TEST(NoteGeneration, EditedLanesPlayFromTheNextBlock)
+{
+    // Lane 0 hits at steps 0 and 8, a tick every 6000 samples; the edit lands after tick 1.
+    const EditCase cases[] = {
+        {"unchanged", [](PatternLane&) {}, 8 * 6000},
+        {"a step moved",
+         [](PatternLane& l) {
+             l.steps[8].on = 0;
+             l.steps[4].on = 1;
+         },
+         4 * 6000},
+        {"reversed", [](PatternLane& l) { l.direction = Direction::Reverse; }, 7 * 6000},
+        {"shortened", [](PatternLane& l) { l.length = 4; }, 4 * 6000},
+        {"stretched over the next hit", [](PatternLane& l) { l.steps[0].stretch = 9; }, 16 * 6000},
+    };
+    for (const EditCase& c : cases)
+        for (int publishes : {1, 2}) {
+            Project project;
+            on(project, 60, 0, 0);
+            on(project, 60, 0, 8);
+            Session s(project);
+            s.block(12000, {noteOn(0, 60)});
+            c.edit(lane(project, 60, 0));
+            for (int i = 0; i < publishes; ++i)
+                s.engine().publish(project);
+            const std::vector<PlayedNote> notes = test::pairNotes(s.play(17 * 6000 - 12000, {64}));
+            ASSERT_FALSE(notes.empty()) << c.what;
+            EXPECT_EQ(c.nextHit, notes[0].on) << c.what << ", published " << publishes << " times";
+        }
+}
+
 TEST(NoteGeneration, MutedLaneIsCutAtTheNextRange)
 {
     Project project;

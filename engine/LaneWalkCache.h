@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/LaneTiming.h"
+#include "model/Project.h"
+
+#include <array>
+#include <cstdint>
+
+namespace cpn {
+
+// The walks of the lanes rendered from one project snapshot, each built the first time it is needed: a block cut
+// into many short pieces would otherwise build every lane's walk again for every piece. A snapshot never changes,
+// so a walk stays valid while its snapshot's sequence number is the current one. Allocates nothing.
+class LaneWalkCache {
+public:
+    const LaneWalk& walk(const Project& project, uint64_t sequence, int pattern, int lane)
+    {
+        Entry& entry = entries[size_t(pattern)][size_t(lane)];
+        if (entry.sequence != sequence) {
+            entry.walk = LaneWalk(project.patterns[size_t(pattern)].lanes[size_t(lane)]);
+            entry.sequence = sequence;
+        }
+        return entry.walk;
+    }
+
+private:
+    struct Entry {
+        uint64_t sequence = 0; // snapshots are numbered from 1
+        LaneWalk walk{PatternLane()};
+    };
+
+    std::array<std::array<Entry, kNumLanes>, kNumPatterns> entries;
+};
+
+} // namespace cpn
