@@ -1,9 +1,9 @@
 # Debian packages the build and the tests need; sourced by the build and test scripts.
 CPN_BUILD_PACKAGES=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source-data libstb-dev libcairo2-dev libfontconfig-dev fonts-liberation2 libx11-dev
 )
 CPN_TEST_PACKAGES=(
-  midicsv python3 locales-all clang libclang-rt-dev ardour rapidjson-dev
+  libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
+  midicsv python3 locales-all clang libclang-rt-dev ardour
 )

@@ -1,67 +1,13 @@
 #include "engine/Engine.h"
 #include "tests/engine/EngineSession.h"
 #include "tests/engine/HeaviestProject.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-// Every form of the global allocation functions, counting while the flag is set.
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t size, std::size_t alignment = 0)
-{
-    if (counting.load())
-        ++allocations;
-    size = size ? size : 1;
-    if (alignment <= alignof(std::max_align_t))
-        return std::malloc(size);
-    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-}
-
-void* allocateOrThrow(std::size_t size, std::size_t alignment = 0)
-{
-    if (void* p = allocate(size, alignment))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t n) { return allocateOrThrow(n); }
-void* operator new[](std::size_t n) { return allocateOrThrow(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return allocateOrThrow(n, std::size_t(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return allocateOrThrow(n, std::size_t(a)); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return allocate(n, std::size_t(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return allocate(n, std::size_t(a));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace cpn {
 namespace {
@@ -77,10 +23,10 @@ struct Driver {
               int capacity = 2048)
     {
         const BlockContext context = session.context(frames);
-        counting = true;
+        test::countingAllocations = true;
         const int count = session.engine().process(context, input.data(), int(input.size()), changes.data(),
                                                    int(changes.size()), out.data(), capacity);
-        counting = false;
+        test::countingAllocations = false;
         session.advance(frames);
         return count;
     }
@@ -98,11 +44,11 @@ struct Driver {
 TEST(EngineAllocation, TheHookCountsTheStandardStableSortsBuffer)
 {
     std::vector<int> values(200, 1);
-    allocations = 0;
-    counting = true;
+    test::allocationCount = 0;
+    test::countingAllocations = true;
     std::stable_sort(values.begin(), values.end());
-    counting = false;
-    EXPECT_GT(allocations.load(), 0) << "which is why the engine sorts with its own";
+    test::countingAllocations = false;
+    EXPECT_GT(test::allocationCount.load(), 0) << "which is why the engine sorts with its own";
 }
 
 TEST(EngineAllocation, ProcessAllocatesNothing)
@@ -111,7 +57,7 @@ TEST(EngineAllocation, ProcessAllocatesNothing)
     NoteTimeline timeline;
     timeline.notes = {{60, 0.0, 64.0, 0.0}, {61, 0.0, 64.0, 0.0}};
     d.engine.publishTimeline(timeline);
-    allocations = 0;
+    test::allocationCount = 0;
 
     d.block(64, {note(0, 0x90, 60, 100), note(3, 0x90, 40, 90), note(9, 0xB0, 7, 1)});
     for (int i = 0; i < 200; ++i)
@@ -143,7 +89,7 @@ TEST(EngineAllocation, ProcessAllocatesNothing)
     d.block(0);
     d.session.playing = true;
     d.block(64, {note(0, 0x90, 62, 100)});
-    EXPECT_EQ(0, allocations.load());
+    EXPECT_EQ(0, test::allocationCount.load());
 }
 
 } // namespace

@@ -3,63 +3,9 @@
 #include "tests/engine/HeaviestProject.h"
 #include "tests/plugin/ClatterpineProbe.h"
 #include "tests/plugin/PluginSession.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* countedAllocation(std::size_t size, std::size_t alignment) noexcept
-{
-    if (counting.load())
-        ++allocations;
-    alignment = std::max(alignment, alignof(std::max_align_t));
-    return std::aligned_alloc(alignment, (std::max<std::size_t>(size, 1) + alignment - 1) / alignment * alignment);
-}
-
-void* countedOrThrow(std::size_t size, std::size_t alignment)
-{
-    if (void* memory = countedAllocation(size, alignment))
-        return memory;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-// Every form is replaced, so that no allocation escapes the count and every block goes back to free().
-void* operator new(std::size_t n) { return countedOrThrow(n, 0); }
-void* operator new[](std::size_t n) { return countedOrThrow(n, 0); }
-void* operator new(std::size_t n, std::align_val_t a) { return countedOrThrow(n, std::size_t(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return countedOrThrow(n, std::size_t(a)); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return countedAllocation(n, 0); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return countedAllocation(n, 0); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return countedAllocation(n, std::size_t(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept
-{
-    return countedAllocation(n, std::size_t(a));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -91,12 +37,12 @@ void process(Clatterpine& plugin, Block& block)
 TEST(AudioPathAllocation, TheHookCountsAnAllocation)
 {
     int* volatile made = nullptr; // kept, so that the compiler cannot leave the allocation out
-    allocations = 0;
-    counting = true;
+    cpn::test::allocationCount = 0;
+    cpn::test::countingAllocations = true;
     made = new int(1);
-    counting = false;
+    cpn::test::countingAllocations = false;
     delete made;
-    EXPECT_EQ(allocations.load(), 1);
+    EXPECT_EQ(cpn::test::allocationCount.load(), 1);
 }
 
 // One plug-in on the heaviest project, called in turn as a host calls it from its audio thread.
@@ -188,11 +134,11 @@ TEST(AudioPathAllocation, NoCallOnTheAudioThreadAllocates)
         block.fillInput(0.25f, -0.5f);
         block.outputEvents.events.reserve(Clatterpine::kMaxMidiEvents);
         call.arrange(block);
-        allocations = 0;
-        counting = true;
+        cpn::test::allocationCount = 0;
+        cpn::test::countingAllocations = true;
         call.run(plugin, block);
-        counting = false;
-        EXPECT_EQ(allocations.load(), 0) << call.name;
+        cpn::test::countingAllocations = false;
+        EXPECT_EQ(cpn::test::allocationCount.load(), 0) << call.name;
         EXPECT_GE(int(block.outputEvents.events.size()), call.leastSent) << call.name;
     }
 }
