@@ -1,6 +1,6 @@
 #include "editor/Editor.h"
 
-#include "editor/ShownLane.h"
+#include "model/ShownPattern.h"
 #include "model/LaneTiming.h"
 
 #include <algorithm>

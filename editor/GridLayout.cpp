@@ -1,7 +1,7 @@
 #include "editor/GridLayout.h"
 
 #include "editor/FloorIndex.h"
-#include "editor/ShownLane.h"
+#include "model/ShownPattern.h"
 #include "model/LaneTiming.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "model/Document.h"
 
-#include "model/EditIndices.h"
+#include "model/ShownPattern.h"
 
 #include <utility>
 
@@ -13,7 +13,7 @@ Document::Document()
 
 const Pattern* Document::shown() const
 {
-    return isPatternIndex(project, project.shownPattern) ? &project.patterns[size_t(project.shownPattern)] : nullptr;
+    return shownPatternOf(project);
 }
 
 Pattern* Document::shown()
@@ -23,8 +23,7 @@ Pattern* Document::shown()
 
 PatternLane* Document::shownLane(int lane)
 {
-    Pattern* pattern = shown();
-    return pattern && isLaneIndex(lane) ? &pattern->lanes[size_t(lane)] : nullptr;
+    return const_cast<PatternLane*>(cpn::shownLane(project, lane));
 }
 
 } // namespace cpn
