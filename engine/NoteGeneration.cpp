@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/HitChance.h"
+#include "engine/LaneAudibility.h"
 #include "engine/PassTiming.h"
 #include "engine/StableSort.h"
 #include "model/LaneTiming.h"
@@ -241,10 +242,7 @@ void Engine::reportHits(HitList& hits)
 // Solo bits of lanes that are not visible count for nothing.
 bool Engine::laneSilent(const Project& project, int lane) const
 {
-    const uint32_t visible = (1u << visibleLaneCount(project)) - 1u;
-    if ((muted >> lane) & 1u)
-        return true;
-    return (soloed & visible) != 0 && !((soloed >> lane) & 1u);
+    return !laneAudible(lane, visibleLaneCount(project), muted, soloed);
 }
 
 // Without a positive sample rate no position maps to a sample, and nothing is sequenced.

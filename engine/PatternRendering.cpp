@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/LaneAudibility.h"
 #include "model/LaneTiming.h"
 
 #include <algorithm>
@@ -34,12 +35,7 @@ struct Audibility {
     uint32_t muted = 0;
     uint32_t soloed = 0;
 
-    bool operator()(int lane) const
-    {
-        const uint32_t bit = 1u << lane;
-        const uint32_t visibleSolo = soloed & ((1u << laneCount) - 1);
-        return (muted & bit) == 0 && (visibleSolo == 0 || (soloed & bit) != 0);
-    }
+    bool operator()(int lane) const { return laneAudible(lane, laneCount, muted, soloed); }
 };
 
 // 64 bars of the host's meter bound both the clip and the work of rendering it.
