@@ -1,8 +1,8 @@
 #include "editor/GridLayout.h"
 
 #include "editor/FloorIndex.h"
-#include "model/ShownPattern.h"
 #include "model/LaneTiming.h"
+#include "model/ShownPattern.h"
 
 #include <algorithm>
 

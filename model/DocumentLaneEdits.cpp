@@ -87,7 +87,7 @@ bool Document::halveLane(int lane)
 bool Document::setLaneLength(int lane, int length)
 {
     PatternLane* target = shownLane(lane);
-    return target && storeChanged(target->length, std::clamp(length, 1, int(kMaxSteps)));
+    return target && storeChanged(target->length, clampedLength(length));
 }
 
 bool Document::setLaneSpeed(int lane, Speed speed)

@@ -5,9 +5,14 @@
 
 namespace cpn {
 
+int clampedLength(int32_t length)
+{
+    return std::clamp<int32_t>(length, 1, kMaxSteps);
+}
+
 int effectiveLength(const PatternLane& lane)
 {
-    return std::clamp<int32_t>(lane.length, 1, kMaxSteps);
+    return clampedLength(lane.length);
 }
 
 double speedFactor(Speed speed)

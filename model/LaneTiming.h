@@ -7,7 +7,8 @@
 
 namespace cpn {
 
-// The lane's stored length taken as 1 to 64 steps, the length that walks and edits work within.
+// A stored length taken as 1 to 64 steps, the length that walks and edits work within.
+int clampedLength(int32_t length);
 int effectiveLength(const PatternLane& lane);
 
 // Rate factor of a speed; unknown values play at x1.
