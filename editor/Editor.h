@@ -4,6 +4,7 @@
 #include "editor/GridMetrics.h"
 #include "editor/Rect.h"
 #include "editor/Slider.h"
+#include "editor/Target.h"
 #include "model/Document.h"
 #include "model/Settings.h"
 
@@ -175,11 +176,84 @@ public:
     // The seed of a random lane fill.
     uint64_t randomFillSeed() const;
 
+    // Step sliders and knobs of the cursor lane; they publish changes but record no undo step.
+    int sliderValue(Slider s, int step) const;
+    void sliderRange(Slider s, int step, int& lo, int& hi) const;
+    Rect sliderRect(const GridLayout& layout, Slider s, int step) const;
+    Rect sliderRect(Slider s, int step, float width, float height) const;
+    bool hitSlider(const GridLayout& layout, float x, float y, Slider& s, int& step) const;
+    int zoneAt(const GridLayout& layout, float x, int step) const;
+    int zoneValue(int step, int zone) const;
+    bool hoverSlider(float x, float y, float width, float height, Slider& s, int& step, int& zone) const;
+    bool setField(Slider s, int step, int value);
+    bool stepKnob(Slider s, int step, bool down);
+    void dragKnob(float y, bool fine);
+    void dragSlider(float y, bool fine);
+    void rebaseBoth();
+
+    // Learning a lane's note from the next note played.
+    void startLearn(int lane);
+    bool learnNote(int note);
+    bool learnFlashOn() const;
+    // Advances the press flash and the learn timeout by one frame.
+    void tick(double seconds);
+
+    // The visible lane count; both are refused while a pattern plays.
+    bool addLane();
+    bool removeLane();
+
+    // Name entries.
+    void finishName(int target, const std::string& text);
+    void commitName();
+    void closeMenus();
+    // A text entry that belongs to the shown pattern remembers it when it opens; should another pattern be
+    // shown when it completes, the text is dropped.
+    void rememberEntryPattern();
+
+    // Showing another pattern; no edit of the project.
+    bool followPlaying(int pattern);
+    bool selectPattern(int pattern);
+    bool stepPattern(int delta);
+
+    // The options panel's fields (ids 0 to 10) and the four number fields of lanes and bar (100 to 103).
+    bool optionShown(int id) const;
+    int optionValue(int id) const;
+    std::string optionText(int id) const;
+    int clampOption(int id, int v) const;
+    int stepOption(int id, int v, int delta) const;
+    bool setOption(int id, int v);
+    bool cycleOption(int id);
+    bool finishOptionEntry(int id, const std::string& text);
+    Rect optionEntryRect(int id, float width, float height) const;
+    int takeOptionEntryRequest();
+    void setOptionsOpen(bool open);
+    void setSettings(const Settings& newSettings);
+    bool togglePassThrough();
+
+    // What lies under a point, the pressable button it names, and its tooltip.
+    Target targetAt(const GridLayout& layout, float x, float y) const;
+    int buttonAt(float x, float y, float width, float height) const;
+    int buttonOf(const GridLayout& layout, const Target& target) const;
+    std::string hintAt(float x, float y, float width, float height) const;
+
 private:
     int visibleLanes() const;
     int longestLength() const;
     int pageOfStep(int step) const;
     void placeKeyboard() const;
+
+    Step cursorLaneStep(int step) const;
+    bool coveredByEarlierHit(int step) const;
+    void storeDragValue(int value);
+    void shiftRamp(int value);
+    bool entryPatternGone() const;
+    int optionLaneIndex() const;
+    bool flipProjectOption(int id);
+    void settingsChanged();
+    bool applyOption(int id, int value);
+    bool parsedOptionEntry(int id, const std::string& text, int& value) const;
+
+    int entryPattern = -1; // the shown pattern when a pattern's text entry opened, or -1
 };
 
 } // namespace cpn

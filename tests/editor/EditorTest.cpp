@@ -1,4 +1,4 @@
-#include "editor/Editor.h"
+#include "tests/editor/EditorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -9,28 +9,6 @@
 
 namespace cpn {
 namespace {
-
-// An editor on a fresh document whose publish and commit callbacks write one log.
-struct EditorHarness {
-    Document doc;
-    Editor ed{doc, GridMetrics{}};
-    std::vector<std::string> log;
-
-    EditorHarness()
-    {
-        ed.onProjectChanged = [this] { log.push_back("publish"); };
-        ed.onEditCommitted = [this](uint32_t id) { log.push_back("commit " + std::to_string(id)); };
-    }
-
-    PatternLane& lane(int i) { return doc.project.patterns[doc.project.shownPattern].lanes[i]; }
-
-    void setLengths(std::initializer_list<int> lengths)
-    {
-        int i = 0;
-        for (const int length : lengths)
-            lane(i++).length = length;
-    }
-};
 
 TEST(Editor, PageCountFollowsTheLongestVisibleLane)
 {
@@ -257,6 +235,7 @@ TEST(Editor, EmptyCallbacksAreSkippedAndEditsStillRecord)
 TEST(Editor, RandomFillSeedComesFromTheCallbackOrTheSteadyClock)
 {
     EditorHarness h;
+    h.ed.randomSeed = {};
     const auto before = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     EXPECT_GE(h.ed.randomFillSeed(), before);
     h.ed.randomSeed = [] { return uint64_t(42); };

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "editor/Editor.h"
+#include "model/NoteNameConvention.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace cpn {
+
+// A real document and editor with every callback writing one log. Each commit is checked as it happens: it
+// must follow a publish, and the history entry it records must equal the project.
+struct EditorHarness {
+    Document doc;
+    Editor ed{doc, GridMetrics{}};
+    float W = 985.0f;
+    float H = 494.0f;
+    std::vector<std::string> log;
+    std::string clipboard;
+    std::vector<Settings> savedSettings;
+    int publishesSinceCommit = 0;
+
+    EditorHarness()
+    {
+        setNoteNamesC3(false); // the convention is process-wide; every test starts from the default
+        ed.onProjectChanged = [this] {
+            ++publishesSinceCommit;
+            log.push_back("publish");
+        };
+        ed.onEditCommitted = [this](uint32_t id) {
+            EXPECT_GT(publishesSinceCommit, 0) << "commit " << id << " without a publish";
+            EXPECT_TRUE(Document::rebuild(doc.history.at(doc.currentId)) == doc.project)
+                << "commit " << id << " recorded another state than the project's";
+            publishesSinceCommit = 0;
+            log.push_back("commit " + std::to_string(id));
+        };
+        ed.setClipboardText = [this](const std::string& text) {
+            clipboard = text;
+            log.push_back("copy");
+        };
+        ed.getClipboardText = [this] {
+            log.push_back("paste");
+            return clipboard;
+        };
+        ed.auditionNote = [this](int note, int velocity) {
+            log.push_back("audition " + std::to_string(note) + " " + std::to_string(velocity));
+        };
+        ed.swingGesture = [this](bool begin) { log.push_back(begin ? "gesture begin" : "gesture end"); };
+        ed.swingChanged = [this](int swing) { log.push_back("swing " + std::to_string(swing)); };
+        ed.randomSeed = [] { return uint64_t(12345); };
+        ed.resizeWindow = [this] { log.push_back("resize"); };
+        ed.onSettingsChanged = [this](const Settings& s) {
+            savedSettings.push_back(s);
+            log.push_back("settings");
+        };
+        ed.openManual = [this] { log.push_back("manual"); };
+        ed.openKitDialog = [this] { log.push_back("open kit"); };
+        ed.saveKitDialog = [this] { log.push_back("save kit"); };
+        ed.setStandalonePlay = [this](bool on) { log.push_back(on ? "play on" : "play off"); };
+        ed.setRecordArm = [this](bool on) { log.push_back(on ? "arm on" : "arm off"); };
+        ed.dragPattern = [this](int pattern) { log.push_back("drag " + std::to_string(pattern)); };
+    }
+
+    PatternLane& lane(int i) { return doc.project.patterns[size_t(doc.project.shownPattern)].lanes[size_t(i)]; }
+    Step& step(int laneIndex, int s) { return lane(laneIndex).steps[size_t(s)]; }
+    Pattern& shown() { return doc.project.patterns[size_t(doc.project.shownPattern)]; }
+
+    void setLengths(std::initializer_list<int> lengths)
+    {
+        int i = 0;
+        for (const int length : lengths)
+            lane(i++).length = length;
+    }
+
+    GridLayout layout() const { return ed.layout(W, H); }
+
+    int count(std::string_view prefix) const
+    {
+        return int(std::count_if(log.begin(), log.end(),
+                                 [prefix](const std::string& entry) { return entry.starts_with(prefix); }));
+    }
+    int steps() const { return count("commit"); }
+    int publishes() const { return count("publish"); }
+    void clearLog() { log.clear(); }
+
+    static std::pair<float, float> centre(const Rect& r) { return {r.x + r.width / 2.0f, r.y + r.height / 2.0f}; }
+};
+
+} // namespace cpn
