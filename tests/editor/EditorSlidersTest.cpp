@@ -102,7 +102,7 @@ TEST(EditorSliders, SetFieldClampsToTheStoredRanges)
     };
     for (const Case& c : cases) {
         EditorHarness h;
-        h.step(0, 5).velocity = 100;
+        h.step(0, 5) = Step{0, 100, 50, 2, 20, 20, 2};
         ASSERT_TRUE(h.ed.setField(c.s, 5, c.value)) << int(c.s) << " " << c.value;
         EXPECT_EQ(h.ed.sliderValue(c.s, 5), c.stored) << int(c.s) << " " << c.value;
         EXPECT_EQ(h.ed.velocity, c.editorVelocity);
