@@ -2,6 +2,8 @@
 
 #include "editor/GridLayout.h"
 #include "editor/GridMetrics.h"
+#include "editor/Key.h"
+#include "editor/Mods.h"
 #include "editor/Rect.h"
 #include "editor/Slider.h"
 #include "editor/Target.h"
@@ -97,7 +99,8 @@ public:
     float patternDragX = 0.0f;
     float patternDragY = 0.0f;
 
-    // The pressed look of a button.
+    // The pressed look of a button; a released or double-clicked button flashes this long.
+    static constexpr double kPressFlashSeconds = 0.15;
     int pressedButton = -1;
     bool pressHeld = false;
     bool pressInside = false;
@@ -236,6 +239,45 @@ public:
     int buttonOf(const GridLayout& layout, const Target& target) const;
     std::string hintAt(float x, float y, float width, float height) const;
 
+    // Mouse presses: a press changes the project at once, or arms a drag that only the release commits.
+    void mouseDown(float x, float y, float width, float height, Mods mods);
+    void mouseDownImpl(const GridLayout& layout, const Target& target, float x, float y, Mods mods);
+    void handleStripPress(const GridLayout& layout, const Target& target, float y, Mods mods);
+    void handleBarPress(const GridLayout& layout, const Target& target, float y, Mods mods);
+    void beginNumberDrag(int field, int lane, float y, bool doubleClick);
+    void handlePatternPress(const GridLayout& layout, const Target& target, float x, float y, Mods mods);
+
+    // Drags publish every change; the release records at most one undo step.
+    void mouseDrag(float x, float y, float width, float height, Mods mods);
+    void mouseUp();
+    void dragSwing(float x);
+    void dragLaneShift(float y);
+
+    // Keys and typed text; false: not handled, the key goes on to the host.
+    bool keyDown(Key key, bool shift, bool command);
+    bool keyDownImpl(Key key, bool shift, bool command);
+    bool textInput(const std::string& text);
+
+    // One unit per wheel event on the number fields; false: not handled.
+    bool mouseWheel(float x, float y, float width, float height, float delta);
+
+    // Whole patterns and the kit.
+    bool copyPattern();
+    bool pastePattern();
+    bool clearPattern();
+    bool clearKit();
+    bool openKitFile(const std::string& path);
+    bool saveKitFile(const std::string& path);
+    // Starts renaming the shown pattern.
+    void startPatternName();
+
+    // Standalone play and recording: a recording pass is one undo step, however it ends.
+    void togglePlay();
+    void toggleRec();
+    void endRecordingPass();
+    void setStandaloneState(bool play, bool recording);
+    bool recordHit(int pattern, int lane, int step, int velocity);
+
 private:
     int visibleLanes() const;
     int longestLength() const;
@@ -250,7 +292,31 @@ private:
     int optionLaneIndex() const;
     bool flipProjectOption(int id);
     void settingsChanged();
+    bool changeOption(int id, int value);
     bool applyOption(int id, int value);
+    void setPressedLook(int button, bool doubleClick);
+    void endDrags();
+    void pressPanel(const Target& target, float y, Mods mods);
+    void pressSwing(const GridLayout& layout, float x, Mods mods);
+    void pressLengthHandle(const Target& target, float x, float y);
+    void pressSlider(const GridLayout& layout, const Target& target, float x, float y, Mods mods);
+    void resetVelocityZone(const GridLayout& layout, int step, float x);
+    void pressCell(const Target& target);
+    void moveCursorToLane(int lane);
+    bool stepLaneSpeed(int lane, int delta);
+    bool stepLaneDirection(int lane, int delta);
+    bool flipLaneBit(int lane, bool solo);
+    void dragNumber(float y);
+    void decideLengthOrMove(float x, float y);
+    void moveLaneTowards(const GridLayout& layout, float y);
+    void dragLength(const GridLayout& layout, float x);
+    void paintTo(const GridLayout& layout, float x);
+    void releaseDrags();
+    bool nameEntryKey(Key key);
+    bool commandKey(Key key);
+    bool shiftKey(Key key);
+    bool plainKey(Key key);
+    bool swapCursorLane(int delta);
     bool parsedOptionEntry(int id, const std::string& text, int& value) const;
 
     int entryPattern = -1; // the shown pattern when a pattern's text entry opened, or -1

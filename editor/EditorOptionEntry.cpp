@@ -60,15 +60,22 @@ bool inRange(int v, int lo, int hi)
 } // namespace
 
 // One publish per change: the lane length publishes through setLength, and settings never do.
-bool Editor::applyOption(int id, int value)
+bool Editor::changeOption(int id, int value)
 {
     if (!setOption(id, value))
         return false;
-    if (settingField(id))
-        return true;
-    if (id != kOptionLaneLength)
+    if (!settingField(id) && id != kOptionLaneLength)
         callIfSet(onProjectChanged);
-    commit();
+    return true;
+}
+
+// A single-shot change of an option: settings are no edit and record nothing.
+bool Editor::applyOption(int id, int value)
+{
+    if (!changeOption(id, value))
+        return false;
+    if (!settingField(id))
+        commit();
     return true;
 }
 

@@ -90,6 +90,34 @@ struct EditorHarness {
     void clearLog() { log.clear(); }
 
     static std::pair<float, float> centre(const Rect& r) { return {r.x + r.width / 2.0f, r.y + r.height / 2.0f}; }
+
+    // Gestures through the editor's entry points, in this window.
+    void press(float x, float y, Mods mods = {}) { ed.mouseDown(x, y, W, H, mods); }
+    void press(const Rect& r, Mods mods = {})
+    {
+        const auto [x, y] = centre(r);
+        press(x, y, mods);
+    }
+    void drag(float x, float y, Mods mods = {}) { ed.mouseDrag(x, y, W, H, mods); }
+    void release() { ed.mouseUp(); }
+    void click(const Rect& r, Mods mods = {})
+    {
+        press(r, mods);
+        release();
+    }
+    // The first press acts and is released, then the double-click press arrives.
+    void doubleClick(const Rect& r, Mods mods = {})
+    {
+        click(r, mods);
+        mods.doubleClick = true;
+        click(r, mods);
+    }
+    bool key(Key k, bool shift = false, bool command = false) { return ed.keyDown(k, shift, command); }
+    bool wheel(const Rect& r, float delta)
+    {
+        const auto [x, y] = centre(r);
+        return ed.mouseWheel(x, y, W, H, delta);
+    }
 };
 
 } // namespace cpn
