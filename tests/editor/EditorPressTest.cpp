@@ -326,3 +326,38 @@ TEST(EditorPress, LanePillsAndLengthHandle)
 
 } // namespace
 } // namespace cpn
+
+namespace cpn {
+namespace {
+
+// Every callback empty: each gesture still runs and every edit still records its undo step.
+TEST(EditorPress, GesturesRunWithoutCallbacks)
+{
+    Document doc;
+    Editor ed(doc, GridMetrics{});
+    const float W = 985.0f, H = 494.0f;
+    const GridLayout l = ed.layout(W, H);
+    const auto at = [&](const Rect& r, Mods mods = {}) {
+        ed.mouseDown(r.x + r.width / 2.0f, r.y + r.height / 2.0f, W, H, mods);
+        ed.mouseDrag(r.x + r.width / 2.0f + 30.0f, r.y + r.height / 2.0f - 30.0f, W, H, mods);
+        ed.mouseUp();
+    };
+    for (int i = 0; i < kHitPatternItemCount; ++i)
+        at(l.patternItem(PatternItem(i)));
+    ed.setOptionsOpen(false);
+    for (int i = 0; i < kLaneItemCount; ++i)
+        at(ed.layout(W, H).laneItem(0, LaneItem(i)), Mods{false, i % 2 == 0, false});
+    at(l.swingSlider());
+    at(l.cell(0, 3));
+    at(l.nextButton());
+    at(ed.layout(W, H).lengthHandle(0, ed.lengthOf(0)));
+    for (const Key k : {Key::Enter, Key::Plus, Key::M, Key::S, Key::BracketRight, Key::Backspace, Key::Backspace})
+        ed.keyDown(k, false, false);
+    ed.mouseWheel(l.nextButton().x + 5.0f, l.nextButton().y + 5.0f, W, H, 1.0f);
+    EXPECT_TRUE(ed.recordHit(60, 1, 1, 64));
+    EXPECT_GT(doc.history.size(), 8u);
+    EXPECT_TRUE(Document::rebuild(doc.history.at(doc.currentId)) == doc.project);
+}
+
+} // namespace
+} // namespace cpn
