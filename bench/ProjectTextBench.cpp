@@ -42,8 +42,8 @@ BENCHMARK(readProjectText)->Unit(benchmark::kMillisecond);
 void parseProjectText(benchmark::State& state)
 {
     for (auto _ : state) {
-        cpn::json::Value value;
-        benchmark::DoNotOptimize(cpn::json::parse(fullText(), value));
+        cpn::json::Tree tree;
+        benchmark::DoNotOptimize(cpn::json::parse(fullText(), tree));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fullText().size()));
 }

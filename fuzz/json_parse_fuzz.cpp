@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    cpn::json::Value value;
-    cpn::json::parse(std::string_view(reinterpret_cast<const char*>(data), size), value);
+    cpn::json::Tree tree;
+    cpn::json::parse(std::string_view(reinterpret_cast<const char*>(data), size), tree);
     return 0;
 }

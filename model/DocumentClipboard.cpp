@@ -16,12 +16,12 @@ namespace {
 // Far above the largest pattern text (about 13 KB); the clipboard may hold any other program's text.
 constexpr size_t kMaxClipboardBytes = size_t(1) << 20;
 
-// The object under key in a clipboard text, which root receives; null when the text is no such clipboard text.
-const json::Value* clipboardObject(std::string_view text, std::string_view key, json::Value& root)
+// The object under key in a clipboard text, which tree receives; null when the text is no such clipboard text.
+const json::Value* clipboardObject(std::string_view text, std::string_view key, json::Tree& tree)
 {
-    if (text.size() > kMaxClipboardBytes || !json::parse(text, root) || root.type != json::Type::Object)
+    if (text.size() > kMaxClipboardBytes || !json::parse(text, tree))
         return nullptr;
-    return memberOfType(root, key, json::Type::Object);
+    return memberOfType(tree.root(), key, json::Type::Object);
 }
 
 // Older texts are told apart by what they lack: a lane without "speed", a pattern without "master".
@@ -49,8 +49,8 @@ std::string Document::laneToClipboard(int lane) const
 bool Document::pasteLane(int lane, std::string_view text)
 {
     PatternLane* target = shownLane(lane);
-    json::Value root;
-    const json::Value* value = target ? clipboardObject(text, "lane", root) : nullptr;
+    json::Tree tree;
+    const json::Value* value = target ? clipboardObject(text, "lane", tree) : nullptr;
     PatternLane read;
     return value && readClipboardLane(*value, read) && storeChanged(*target, read);
 }
@@ -67,8 +67,8 @@ std::string Document::patternToClipboard() const
 bool Document::pastePattern(std::string_view text)
 {
     Pattern* target = shown();
-    json::Value root;
-    const json::Value* value = target ? clipboardObject(text, "pattern", root) : nullptr;
+    json::Tree tree;
+    const json::Value* value = target ? clipboardObject(text, "pattern", tree) : nullptr;
     Pattern read;
     if (!value || !readClipboardPattern(*value, read))
         return false;

@@ -53,20 +53,23 @@ std::string Document::saveHistory(uint64_t maxCount) const
 
 bool Document::loadHistory(std::string_view text)
 {
-    json::Value root;
+    json::Tree tree;
     int32_t current = 0;
     int32_t next = 0;
-    if (!json::parse(text, root) || !getInt(root, "current", 0, kHighestId, current)
+    if (!json::parse(text, tree))
+        return false;
+    const json::Value& root = tree.root();
+    if (!getInt(root, "current", 0, kHighestId, current)
         || !getInt(root, "next", 1, kHighestId, next))
         return false;
     const json::Value* edits = memberOfType(root, "edits", json::Type::Array);
-    if (!edits || edits->array.empty())
+    if (!edits || edits->array().empty())
         return false;
 
     Document scratch;
     scratch.history.clear();
     int64_t previousId = -1;
-    for (const json::Value& edit : edits->array) {
+    for (const json::Value& edit : edits->array()) {
         int32_t id = 0;
         const json::Value* projectText = edit.find("p");
         Project read;

@@ -16,8 +16,8 @@ template <size_t count, typename Items, typename Read>
 bool readIndexed(const json::Value& elements, Items& items, UnnamedElements unnamed, Read read)
 {
     std::bitset<count> seen;
-    for (const json::Value& element : elements.array) {
-        if (element.type != json::Type::Object)
+    for (const json::Value& element : elements.array()) {
+        if (element.type() != json::Type::Object)
             return false;
         if (unnamed == UnnamedElements::Skipped && !element.find("id"))
             continue;

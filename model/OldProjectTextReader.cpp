@@ -37,21 +37,27 @@ double shiftMsFromSamples(double samples)
 const json::Value* kitArray(const json::Value& object, std::string_view key)
 {
     const json::Value* member = memberOfType(object, key, json::Type::Array);
-    return member && member->array.size() == size_t(kNumLanes) ? member : nullptr;
+    return member && member->array().size() == size_t(kNumLanes) ? member : nullptr;
 }
 
 bool readKit(const json::Value& notes, const json::Value& names, const json::Value& shifts, Project& project)
 {
-    for (size_t i = 0; i < size_t(kNumLanes); ++i) {
+    auto name = names.array().begin();
+    auto shift = shifts.array().begin();
+    size_t i = 0;
+    for (const json::Value& noteValue : notes.array()) {
+        const json::Value& nameValue = *name;
         double note = 0;
         double samples = 0;
-        if (!integralNumber(notes.array[i], 0, 127, note) || names.array[i].type != json::Type::String
-            || !integralNumber(shifts.array[i], -kMaxShiftSamples, kMaxShiftSamples, samples))
+        if (!integralNumber(noteValue, 0, 127, note) || nameValue.type() != json::Type::String
+            || !integralNumber(*shift, -kMaxShiftSamples, kMaxShiftSamples, samples))
             return false;
-        Lane& lane = project.lanes[i];
+        Lane& lane = project.lanes[i++];
         lane.note = int32_t(note);
-        lane.name = names.array[i].string;
+        lane.name = std::string(nameValue.string());
         lane.shiftMs = shiftMsFromSamples(samples);
+        ++name;
+        ++shift;
     }
     return true;
 }
@@ -73,8 +79,8 @@ bool readCaptureRange(const json::Value& value, Project& project)
 // Older numbers may repeat: the later pattern replaces the earlier one.
 bool readPatterns(const json::Value& patterns, Project& project)
 {
-    for (const json::Value& element : patterns.array) {
-        if (element.type != json::Type::Object)
+    for (const json::Value& element : patterns.array()) {
+        if (element.type() != json::Type::Object)
             return false;
         if (element.find("id") && !loadOldPattern(element, project.patterns))
             return false;

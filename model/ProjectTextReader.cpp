@@ -47,9 +47,9 @@ bool readKitLane(const json::Value& value, Lane& lane)
 {
     const json::Value* shift = value.find("shiftMs");
     if (!getInt(value, "note", 0, 127, lane.note) || !getString(value, "name", lane.name) || !shift
-        || shift->type != json::Type::Number || std::abs(shift->number) > kMaxStoredShiftMs)
+        || shift->type() != json::Type::Number || std::abs(shift->number()) > kMaxStoredShiftMs)
         return false;
-    lane.shiftMs = shift->number;
+    lane.shiftMs = shift->number();
     return true;
 }
 
@@ -60,10 +60,11 @@ bool readCurrentProject(const json::Value& value, Project& project)
     const json::Value* lanes = memberOfType(value, "lanes", json::Type::Array);
     const json::Value* patterns = memberOfType(value, "patterns", json::Type::Array);
     if (!getInt(value, "version", 1, 1, version) || !options || !lanes || !patterns || !readOptions(*options, project)
-        || lanes->array.size() != size_t(kNumLanes) || patterns->array.size() > size_t(kNumPatterns))
+        || lanes->array().size() != size_t(kNumLanes) || patterns->array().size() > size_t(kNumPatterns))
         return false;
-    for (int i = 0; i < kNumLanes; ++i)
-        if (!readKitLane(lanes->array[size_t(i)], project.lanes[size_t(i)]))
+    size_t lane = 0;
+    for (const json::Value& element : lanes->array())
+        if (!readKitLane(element, project.lanes[lane++]))
             return false;
     return readIndexed<kNumPatterns>(*patterns, project.patterns, UnnamedElements::Refused, loadPattern)
         && getInt(value, "visibleLanes", 1, kNumLanes, project.visibleLanes)
@@ -87,16 +88,16 @@ bool storeRampBytes(Step& step, uint32_t rampItem)
 
 bool readProject(const json::Value& value, Project& project)
 {
-    if (value.type != json::Type::Object)
+    if (value.type() != json::Type::Object)
         return false;
     return value.find("version") ? readCurrentProject(value, project) : readOldProject(value, project);
 }
 
 bool readProjectText(std::string_view text, Project& project)
 {
-    json::Value value;
+    json::Tree tree;
     Project read;
-    if (!json::parse(text, value) || !readProject(value, read))
+    if (!json::parse(text, tree) || !readProject(tree.root(), read))
         return false;
     project = std::move(read);
     return true;
@@ -106,7 +107,7 @@ bool loadPattern(const json::Value& value, Pattern& pattern)
 {
     const json::Value* lanes = memberOfType(value, "lanes", json::Type::Array);
     return getString(value, "name", pattern.name) && getInt(value, "next", -1, kNumPatterns - 1, pattern.next)
-        && getInt(value, "master", 0, kMaxSteps, pattern.master) && lanes && lanes->array.size() <= size_t(kNumLanes)
+        && getInt(value, "master", 0, kMaxSteps, pattern.master) && lanes && lanes->array().size() <= size_t(kNumLanes)
         && readIndexed<kNumLanes>(*lanes, pattern.lanes, UnnamedElements::Refused, loadPatternLane);
 }
 

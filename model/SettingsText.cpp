@@ -32,9 +32,10 @@ std::string saveSettings(const Settings& settings)
 // Every member may be left out; one that is present must be valid.
 bool loadSettings(std::string_view text, Settings& settings)
 {
-    json::Value root;
-    if (!json::parse(text, root) || root.type != json::Type::Object)
+    json::Tree tree;
+    if (!json::parse(text, tree) || tree.root().type() != json::Type::Object)
         return false;
+    const json::Value& root = tree.root();
     Settings read;
     if ((root.find("noteNames") && !readNoteNames(root, read.noteNamesC3))
         || (root.find("hints") && !getBool(root, "hints", read.hints))

@@ -37,15 +37,15 @@ bool hexValue(std::string_view digits, uint64_t& out)
 const json::Value* memberOfType(const json::Value& object, std::string_view key, json::Type type)
 {
     const json::Value* member = object.find(key);
-    return member && member->type == type ? member : nullptr;
+    return member && member->type() == type ? member : nullptr;
 }
 
 bool integralNumber(const json::Value& value, double lowest, double highest, double& out)
 {
-    if (value.type != json::Type::Number || std::floor(value.number) != value.number || value.number < lowest
-        || value.number > highest)
+    const double number = value.number();
+    if (value.type() != json::Type::Number || std::floor(number) != number || number < lowest || number > highest)
         return false;
-    out = value.number;
+    out = number;
     return true;
 }
 
@@ -69,7 +69,7 @@ bool getBool(const json::Value& object, std::string_view key, bool& out)
     const json::Value* member = memberOfType(object, key, json::Type::Boolean);
     if (!member)
         return false;
-    out = member->boolean;
+    out = member->boolean();
     return true;
 }
 
@@ -78,7 +78,7 @@ bool getString(const json::Value& object, std::string_view key, std::string& out
     const json::Value* member = memberOfType(object, key, json::Type::String);
     if (!member)
         return false;
-    out = member->string;
+    out = std::string(member->string());
     return true;
 }
 
@@ -86,10 +86,10 @@ bool getHexArray(const json::Value& object, std::string_view key, int digits, in
 {
     const json::Value* member = memberOfType(object, key, json::Type::String);
     if (!member || digits < 1 || digits > 4 || count < 0 || count > int(out.size())
-        || member->string.size() != size_t(digits) * size_t(count))
+        || member->string().size() != size_t(digits) * size_t(count))
         return false;
     HexItems items{};
-    const std::string_view text = member->string;
+    const std::string_view text = member->string();
     for (int i = 0; i < count; ++i) {
         uint64_t item = 0;
         if (!hexValue(text.substr(size_t(i) * size_t(digits), size_t(digits)), item))
@@ -103,7 +103,7 @@ bool getHexArray(const json::Value& object, std::string_view key, int digits, in
 bool getHex64(const json::Value& object, std::string_view key, uint64_t& out)
 {
     const json::Value* member = memberOfType(object, key, json::Type::String);
-    return member && member->string.size() == 16 && hexValue(member->string, out);
+    return member && member->string().size() == 16 && hexValue(member->string(), out);
 }
 
 } // namespace cpn

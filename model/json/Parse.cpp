@@ -3,9 +3,11 @@
 #include "model/json/CLocale.h"
 #include "model/json/HexDigit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <limits>
 
 namespace cpn::json {
 
@@ -24,41 +26,70 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-void appendUtf8(std::string& out, uint32_t codePoint)
+bool isPlainStringByte(char c)
 {
-    if (codePoint <= 0x7F) {
-        out.push_back(char(codePoint));
-    } else if (codePoint <= 0x7FF) {
-        out.push_back(char(0xC0 | (codePoint >> 6)));
-        out.push_back(char(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint <= 0xFFFF) {
-        out.push_back(char(0xE0 | (codePoint >> 12)));
-        out.push_back(char(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (codePoint >> 18)));
-        out.push_back(char(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (codePoint & 0x3F)));
-    }
+    return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
 }
 
+// Every value but the top one follows a bracket, brace, comma or colon of its own, and a whole value of n values
+// takes at least 2n - 1 bytes; a refused text may leave each open container short of its closing byte.
+size_t valueBound(std::string_view text)
+{
+    size_t openers = 1;
+    for (const char c : text)
+        openers += size_t(c == ',') + size_t(c == ':') + size_t(c == '[') + size_t(c == '{');
+    return std::min(openers, text.size() / 2 + kMaxDepth + 2);
+}
+
+// Writes the code point's UTF-8 bytes at out, which never passes the escape it came from.
+char* putUtf8(char* out, uint32_t codePoint)
+{
+    if (codePoint <= 0x7F) {
+        *out++ = char(codePoint);
+    } else if (codePoint <= 0x7FF) {
+        *out++ = char(0xC0 | (codePoint >> 6));
+        *out++ = char(0x80 | (codePoint & 0x3F));
+    } else if (codePoint <= 0xFFFF) {
+        *out++ = char(0xE0 | (codePoint >> 12));
+        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = char(0x80 | (codePoint & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (codePoint >> 18));
+        *out++ = char(0x80 | ((codePoint >> 12) & 0x3F));
+        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = char(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
+} // namespace
+
+// Fills the tree in one pass, each container before its children; values are named by their index, since the
+// value array may still move while it is being filled.
 class Parser {
 public:
-    explicit Parser(std::string_view text) : text(text) {}
+    Parser(std::string_view source, Tree& tree) : tree(tree), length(source.size())
+    {
+        tree.text = std::make_unique_for_overwrite<char[]>(length + 1);
+        std::memcpy(tree.text.get(), source.data(), length);
+        tree.text[length] = '\0';
+        text = tree.text.get();
+        reserve(valueBound(source));
+    }
 
-    bool document(Value& out)
+    bool document()
     {
         skipWhitespace();
-        if (!value(out, 0))
+        if (!value(push(), 0))
             return false;
         skipWhitespace();
-        return pos == text.size();
+        return pos == length;
     }
 
 private:
-    bool atEnd() const { return pos >= text.size(); }
+    bool atEnd() const { return pos >= length; }
     char peek() const { return text[pos]; }
+    Value& at(size_t index) { return tree.values[index]; }
 
     void skipWhitespace()
     {
@@ -66,120 +97,129 @@ private:
             ++pos;
     }
 
-    bool value(Value& out, int depth)
+    void reserve(size_t capacity)
+    {
+        auto values = std::make_unique<Value[]>(capacity);
+        for (size_t i = 0; i < tree.size; ++i) {
+            values[i].kind = tree.values[i].kind;
+            values[i].count = tree.values[i].count;
+            values[i].payload = tree.values[i].payload;
+        }
+        tree.values = std::move(values);
+        tree.capacity = capacity;
+    }
+
+    size_t push()
+    {
+        if (tree.size == tree.capacity)
+            reserve(tree.capacity * 2);
+        return tree.size++;
+    }
+
+    bool value(size_t index, int depth)
     {
         if (depth > kMaxDepth || atEnd())
             return false;
         switch (peek()) {
         case '[':
-            return array(out, depth);
+            return container(index, depth, Type::Array);
         case '{':
-            return object(out, depth);
+            return container(index, depth, Type::Object);
         case 't':
-            return literal("true", out, Type::Boolean, true);
+            return literal("true", index, Type::Boolean, 1);
         case 'f':
-            return literal("false", out, Type::Boolean, false);
+            return literal("false", index, Type::Boolean, 0);
         case 'n':
-            return literal("null", out, Type::Null, false);
+            return literal("null", index, Type::Null, 0);
         case '"':
-            out.type = Type::String;
-            return string(out.string);
+            return string(index);
         default:
-            return number(out);
+            return number(index);
         }
     }
 
     // What follows the literal is left to the caller's next separator or end check.
-    bool literal(std::string_view word, Value& out, Type type, bool boolean)
+    bool literal(std::string_view word, size_t index, Type type, uint32_t truth)
     {
-        if (text.substr(pos, word.size()) != word)
+        if (std::string_view(text + pos, std::min(word.size(), length - pos)) != word)
             return false;
         pos += word.size();
-        out.type = type;
-        out.boolean = boolean;
+        at(index).kind = type;
+        at(index).count = truth;
         return true;
     }
 
-    bool array(Value& out, int depth)
+    bool container(size_t index, int depth, Type type)
     {
-        out.type = Type::Array;
+        const char close = type == Type::Array ? ']' : '}';
+        at(index).kind = type;
+        at(index).payload.extent = 1;
         ++pos;
         skipWhitespace();
-        if (!atEnd() && peek() == ']') {
+        if (!atEnd() && peek() == close) {
             ++pos;
             return true;
         }
         while (true) {
             skipWhitespace();
-            if (!value(out.array.emplace_back(), depth + 1))
+            if (!(type == Type::Array ? value(push(), depth + 1) : member(depth)))
                 return false;
+            ++at(index).count;
             skipWhitespace();
             if (atEnd())
                 return false;
             const char separator = text[pos++];
-            if (separator == ']')
+            if (separator == close) {
+                at(index).payload.extent = tree.size - index;
                 return true;
+            }
             if (separator != ',')
                 return false;
         }
     }
 
-    bool object(Value& out, int depth)
+    // The key and then the value, as two values of the tree.
+    bool member(int depth)
     {
-        out.type = Type::Object;
+        if (atEnd() || peek() != '"' || !string(push()))
+            return false;
+        skipWhitespace();
+        if (atEnd() || peek() != ':')
+            return false;
         ++pos;
         skipWhitespace();
-        if (!atEnd() && peek() == '}') {
-            ++pos;
-            return true;
-        }
-        while (true) {
-            skipWhitespace();
-            if (atEnd() || peek() != '"')
-                return false;
-            Member& member = out.object.emplace_back();
-            if (!string(member.key))
-                return false;
-            skipWhitespace();
-            if (atEnd() || peek() != ':')
-                return false;
-            ++pos;
-            skipWhitespace();
-            if (!value(member.value, depth + 1))
-                return false;
-            skipWhitespace();
-            if (atEnd())
-                return false;
-            const char separator = text[pos++];
-            if (separator == '}')
-                return true;
-            if (separator != ',')
-                return false;
-        }
+        return value(push(), depth + 1);
     }
 
-    bool string(std::string& out)
+    // Decodes in place: no escape is shorter than what it stands for.
+    bool string(size_t index)
     {
         ++pos;
-        out.clear();
+        char* const begin = text + pos;
+        char* out = begin;
         while (true) {
             const size_t runStart = pos;
             while (!atEnd() && isPlainStringByte(peek()))
                 ++pos;
-            out.append(text, runStart, pos - runStart);
+            const size_t run = pos - runStart;
+            if (out != text + runStart)
+                std::memmove(out, text + runStart, run);
+            out += run;
             if (atEnd())
                 return false;
             const char c = text[pos++];
-            if (c == '"')
+            if (c == '"') {
+                at(index).kind = Type::String;
+                at(index).count = uint32_t(out - begin);
+                at(index).payload.chars = begin;
                 return true;
+            }
             if (c != '\\' || !escape(out))
                 return false;
         }
     }
 
-    static bool isPlainStringByte(char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; }
-
-    bool escape(std::string& out)
+    bool escape(char*& out)
     {
         if (atEnd())
             return false;
@@ -188,22 +228,22 @@ private:
         case '"':
         case '\\':
         case '/':
-            out.push_back(c);
+            *out++ = c;
             return true;
         case 'b':
-            out.push_back('\b');
+            *out++ = '\b';
             return true;
         case 'f':
-            out.push_back('\f');
+            *out++ = '\f';
             return true;
         case 'n':
-            out.push_back('\n');
+            *out++ = '\n';
             return true;
         case 'r':
-            out.push_back('\r');
+            *out++ = '\r';
             return true;
         case 't':
-            out.push_back('\t');
+            *out++ = '\t';
             return true;
         case 'u':
             return escapedCodePoint(out);
@@ -213,7 +253,7 @@ private:
     }
 
     // A high surrogate must be closed at once by an escaped low one; a lone surrogate fails.
-    bool escapedCodePoint(std::string& out)
+    bool escapedCodePoint(char*& out)
     {
         uint32_t unit = 0;
         if (!hex4(unit))
@@ -222,20 +262,20 @@ private:
             return false;
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             uint32_t low = 0;
-            if (text.substr(pos, 2) != "\\u")
+            if (length - pos < 2 || text[pos] != '\\' || text[pos + 1] != 'u')
                 return false;
             pos += 2;
             if (!hex4(low) || low < 0xDC00 || low > 0xDFFF)
                 return false;
             unit = 0x10000 + (unit - 0xD800) * 1024 + (low - 0xDC00);
         }
-        appendUtf8(out, unit);
+        out = putUtf8(out, unit);
         return true;
     }
 
     bool hex4(uint32_t& out)
     {
-        if (text.size() - pos < 4)
+        if (length - pos < 4)
             return false;
         out = 0;
         for (int i = 0; i < 4; ++i) {
@@ -287,32 +327,38 @@ private:
         return true;
     }
 
-    // Overflow fails; underflow reads as zero or a subnormal value.
-    bool number(Value& out)
+    // Converted where it stands: the copy ends in a zero byte. Overflow fails; underflow reads as zero or a
+    // subnormal value.
+    bool number(size_t index)
     {
         const size_t start = pos;
         if (!numberGrammar())
             return false;
-        const std::string bytes(text.substr(start, pos - start));
         char* end = nullptr;
-        const double x = strtod_l(bytes.c_str(), &end, cLocale());
-        if (end != bytes.c_str() + bytes.size() || !std::isfinite(x))
+        const double x = strtod_l(text + start, &end, cLocale());
+        if (end != text + pos || !std::isfinite(x))
             return false;
-        out.type = Type::Number;
-        out.number = x;
+        at(index).kind = Type::Number;
+        at(index).payload.number = x;
         return true;
     }
 
-    std::string_view text;
-    uint64_t pos = 0;
+    Tree& tree;
+    char* text = nullptr;
+    size_t length;
+    size_t pos = 0;
 };
 
-} // namespace
-
-bool parse(std::string_view text, Value& value)
+bool parse(std::string_view text, Tree& tree)
 {
-    value = Value{};
-    return Parser(text).document(value);
+    tree = Tree();
+    // Lengths and counts are 32-bit.
+    if (text.size() > std::numeric_limits<uint32_t>::max())
+        return false;
+    if (Parser(text, tree).document())
+        return true;
+    tree = Tree();
+    return false;
 }
 
 } // namespace cpn::json

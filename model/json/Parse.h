@@ -1,13 +1,13 @@
 #pragma once
 
-#include "model/json/Value.h"
+#include "model/json/Tree.h"
 
 #include <string_view>
 
 namespace cpn::json {
 
 // Strict reader: true when the whole text is exactly one JSON value, with optional whitespace around it.
-// After false, value holds a meaningless partial tree that the caller discards.
-bool parse(std::string_view text, Value& value);
+// The tree is emptied first and stays empty after false.
+bool parse(std::string_view text, Tree& tree);
 
 } // namespace cpn::json

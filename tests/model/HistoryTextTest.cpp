@@ -35,12 +35,12 @@ std::vector<uint32_t> idsOf(const Document& document)
 
 std::vector<double> savedIds(const std::string& text)
 {
-    json::Value root;
-    EXPECT_TRUE(json::parse(text, root));
+    json::Tree tree;
+    EXPECT_TRUE(json::parse(text, tree));
     std::vector<double> ids;
-    if (const json::Value* edits = root.find("edits"))
-        for (const json::Value& entry : edits->array)
-            ids.push_back(entry.find("n") ? entry.find("n")->number : -1);
+    if (const json::Value* edits = tree.root().find("edits"))
+        for (const json::Value& entry : edits->array())
+            ids.push_back(entry.find("n") ? entry.find("n")->number() : -1);
     return ids;
 }
 

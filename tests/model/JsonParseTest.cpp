@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace cpn::json {
 namespace {
@@ -23,14 +24,15 @@ class Refused : public testing::TestWithParam<TextCase> {};
 
 TEST_P(Accepted, Parses)
 {
-    Value value;
-    EXPECT_TRUE(parse(GetParam().text, value)) << GetParam().text;
+    Tree tree;
+    EXPECT_TRUE(parse(GetParam().text, tree)) << GetParam().text;
 }
 
-TEST_P(Refused, Fails)
+TEST_P(Refused, FailsAndLeavesTheTreeEmpty)
 {
-    Value value;
-    EXPECT_FALSE(parse(GetParam().text, value)) << GetParam().text;
+    Tree tree;
+    EXPECT_FALSE(parse(GetParam().text, tree)) << GetParam().text;
+    EXPECT_EQ(tree.root().type(), Type::Null);
 }
 
 INSTANTIATE_TEST_SUITE_P(Json, Accepted,
@@ -92,43 +94,103 @@ INSTANTIATE_TEST_SUITE_P(Json, Refused,
 
 TEST(JsonParse, TreeKeepsOrderTypesAndFirstDuplicate)
 {
-    Value value;
-    ASSERT_TRUE(parse(R"({"b":[true,false,null],"a":"x","b":-2.5,"c":{}})", value));
-    ASSERT_EQ(value.type, Type::Object);
-    ASSERT_EQ(value.object.size(), 4u);
-    EXPECT_EQ(value.object[0].key, "b");
-    EXPECT_EQ(value.object[2].key, "b");
-    EXPECT_EQ(value.object[2].value.number, -2.5);
+    Tree tree;
+    ASSERT_TRUE(parse(R"({"b":[true,false,null],"a":"x","b":-2.5,"c":{}})", tree));
+    const Value& value = tree.root();
+    ASSERT_EQ(value.type(), Type::Object);
+    std::vector<std::string_view> keys;
+    for (const Member& member : value.object())
+        keys.push_back(member.key);
+    EXPECT_EQ(keys, (std::vector<std::string_view>{"b", "a", "b", "c"}));
+    EXPECT_EQ(value.object().size(), 4u);
 
     const Value* first = value.find("b");
     ASSERT_NE(first, nullptr);
-    ASSERT_EQ(first->type, Type::Array);
-    ASSERT_EQ(first->array.size(), 3u);
-    EXPECT_EQ(first->array[0].type, Type::Boolean);
-    EXPECT_TRUE(first->array[0].boolean);
-    EXPECT_FALSE(first->array[1].boolean);
-    EXPECT_EQ(first->array[2].type, Type::Null);
-    EXPECT_EQ(value.find("c")->type, Type::Object);
-    EXPECT_EQ(value.find("a")->string, "x");
+    ASSERT_EQ(first->type(), Type::Array);
+    std::vector<Type> types;
+    for (const Value& element : first->array())
+        types.push_back(element.type());
+    EXPECT_EQ(types, (std::vector<Type>{Type::Boolean, Type::Boolean, Type::Null}));
+    EXPECT_TRUE((*first->array().begin()).boolean());
+    EXPECT_EQ(first->array().size(), 3u);
+    EXPECT_EQ(value.find("c")->type(), Type::Object);
+    EXPECT_TRUE(value.find("c")->object().empty());
+    EXPECT_EQ(value.find("a")->string(), "x");
     EXPECT_EQ(value.find("B"), nullptr);
     EXPECT_EQ(value.find("a")->find("a"), nullptr);
 }
 
-TEST(JsonParse, FindComparesWholeKeysWithZeroBytes)
+// Each child's whole subtree lies between it and its next sibling; the walk must step over all of it.
+TEST(JsonParse, SiblingsFollowNestedSubtrees)
 {
-    Value value;
-    ASSERT_TRUE(parse(R"({"a\u0000b":1,"a":2})", value));
-    EXPECT_EQ(value.find(std::string_view("a\0b", 3))->number, 1);
-    EXPECT_EQ(value.find("a")->number, 2);
+    Tree tree;
+    ASSERT_TRUE(parse(R"([[1,[2,{"k":[3]}]],{"a":{"b":4},"c":5},[],6])", tree));
+    std::vector<Type> types;
+    for (const Value& element : tree.root().array())
+        types.push_back(element.type());
+    EXPECT_EQ(types, (std::vector<Type>{Type::Array, Type::Object, Type::Array, Type::Number}));
+    const Value* object = nullptr;
+    double last = 0;
+    for (const Value& element : tree.root().array()) {
+        if (element.type() == Type::Object)
+            object = &element;
+        last = element.number();
+    }
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->find("c")->number(), 5);
+    EXPECT_EQ(object->find("a")->find("b")->number(), 4);
+    EXPECT_EQ(last, 6);
 }
 
-TEST(JsonParse, ResetsTheValueFirst)
+// Asking a value for another type than its own gives nothing rather than a wrong reading.
+TEST(JsonParse, AccessorsOfAnotherTypeGiveNothing)
 {
-    Value value;
-    ASSERT_TRUE(parse(R"({"a":[1,2]})", value));
-    ASSERT_TRUE(parse("7", value));
-    EXPECT_EQ(value.type, Type::Number);
-    EXPECT_TRUE(value.object.empty());
+    Tree tree;
+    ASSERT_TRUE(parse(R"({"n":7,"s":"7","t":true,"a":[1],"o":{"x":1}})", tree));
+    const Value& root = tree.root();
+    for (const char* key : {"n", "s", "t", "a", "o"}) {
+        const Value& value = *root.find(key);
+        const Type type = value.type();
+        EXPECT_EQ(value.number() != 0, type == Type::Number) << key;
+        EXPECT_EQ(!value.string().empty(), type == Type::String) << key;
+        EXPECT_EQ(value.boolean(), type == Type::Boolean) << key;
+        EXPECT_EQ(!value.array().empty(), type == Type::Array) << key;
+        EXPECT_EQ(!value.object().empty(), type == Type::Object) << key;
+        EXPECT_EQ(value.find("x") != nullptr, type == Type::Object) << key;
+    }
+}
+
+TEST(JsonParse, FindComparesWholeKeysWithZeroBytes)
+{
+    Tree tree;
+    ASSERT_TRUE(parse(R"({"a\u0000b":1,"a":2})", tree));
+    EXPECT_EQ(tree.root().find(std::string_view("a\0b", 3))->number(), 1);
+    EXPECT_EQ(tree.root().find("a")->number(), 2);
+}
+
+TEST(JsonParse, ResetsTheTreeFirst)
+{
+    Tree tree;
+    ASSERT_TRUE(parse(R"({"a":[1,2]})", tree));
+    ASSERT_TRUE(parse("7", tree));
+    EXPECT_EQ(tree.root().type(), Type::Number);
+    EXPECT_EQ(tree.root().number(), 7);
+    EXPECT_FALSE(parse("[1,", tree));
+    EXPECT_EQ(tree.root().type(), Type::Null);
+}
+
+// The tree holds its own copy of the text: it outlives the text it was read from, and moves with its values.
+TEST(JsonParse, TreeOutlivesItsTextAndMoves)
+{
+    Tree tree;
+    {
+        std::string text = R"({"k":"v\u00e9","w":"plain"})";
+        ASSERT_TRUE(parse(text, tree));
+        text.assign(text.size(), 'x');
+    }
+    const Tree moved = std::move(tree);
+    EXPECT_EQ(moved.root().find("k")->string(), "v\xC3\xA9");
+    EXPECT_EQ(moved.root().find("w")->string(), "plain");
 }
 
 TEST(JsonParse, Numbers)
@@ -139,14 +201,14 @@ TEST(JsonParse, Numbers)
     } cases[] = {{"-0", -0.0}, {"1E5", 100000}, {"1.6e1", 16}, {"16.0", 16}, {"-12.5", -12.5}, {"1e-400", 0.0},
         {"4.9e-324", 4.9e-324}, {"1.7976931348623157e308", 1.7976931348623157e308}, {"0.1", 0.1}};
     for (const auto& c : cases) {
-        Value value;
-        ASSERT_TRUE(parse(c.text, value)) << c.text;
-        EXPECT_EQ(value.type, Type::Number) << c.text;
-        EXPECT_EQ(value.number, c.value) << c.text;
+        Tree tree;
+        ASSERT_TRUE(parse(c.text, tree)) << c.text;
+        EXPECT_EQ(tree.root().type(), Type::Number) << c.text;
+        EXPECT_EQ(tree.root().number(), c.value) << c.text;
     }
-    Value negativeZero;
+    Tree negativeZero;
     ASSERT_TRUE(parse("-0", negativeZero));
-    EXPECT_TRUE(std::signbit(negativeZero.number));
+    EXPECT_TRUE(std::signbit(negativeZero.root().number()));
 }
 
 TEST(JsonParse, StringsDecodeToUtf8Bytes)
@@ -159,10 +221,10 @@ TEST(JsonParse, StringsDecodeToUtf8Bytes)
         {R"("\uDBFF\uDFFF")", "\xF4\x8F\xBF\xBF"}, {R"("x\u0000y")", std::string("x\0y", 3)},
         {"\"\xC3\xA9\xFF\"", "\xC3\xA9\xFF"}, {R"("\b\f\n\r\t\"\\")", "\b\f\n\r\t\"\\"}};
     for (const auto& c : cases) {
-        Value value;
-        ASSERT_TRUE(parse(c.text, value)) << c.text;
-        EXPECT_EQ(value.type, Type::String) << c.text;
-        EXPECT_EQ(value.string, c.bytes) << c.text;
+        Tree tree;
+        ASSERT_TRUE(parse(c.text, tree)) << c.text;
+        EXPECT_EQ(tree.root().type(), Type::String) << c.text;
+        EXPECT_EQ(tree.root().string(), c.bytes) << c.text;
     }
 }
 

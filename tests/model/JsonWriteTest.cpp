@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace cpn::json {
 namespace {
@@ -32,9 +33,9 @@ TEST(JsonQuote, EveryByteReadsBack)
     std::string all;
     for (int byte = 0; byte < 256; ++byte)
         all.push_back(char(byte));
-    Value value;
-    ASSERT_TRUE(parse(quote(all), value));
-    EXPECT_EQ(value.string, all);
+    Tree tree;
+    ASSERT_TRUE(parse(quote(all), tree));
+    EXPECT_EQ(tree.root().string(), all);
 }
 
 TEST(JsonNumber, ShortestGeneralFormThatReadsBack)
@@ -63,10 +64,12 @@ TEST_P(JsonNumberLocale, WritesAndReadsAsUnderC)
     EXPECT_EQ(number(-0.025), "-0.025");
     EXPECT_EQ(number(10), "1e+01");
     EXPECT_EQ(number(15), "15");
-    Value value;
-    ASSERT_TRUE(parse("[12.5,1.5e-3]", value));
-    EXPECT_EQ(value.array[0].number, 12.5);
-    EXPECT_EQ(value.array[1].number, 1.5e-3);
+    Tree tree;
+    ASSERT_TRUE(parse("[12.5,1.5e-3]", tree));
+    std::vector<double> numbers;
+    for (const Value& element : tree.root().array())
+        numbers.push_back(element.number());
+    EXPECT_EQ(numbers, (std::vector<double>{12.5, 1.5e-3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Json, JsonNumberLocale, testing::Values("de_DE.UTF-8", "ps_AF.UTF-8"));

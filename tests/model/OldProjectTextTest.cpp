@@ -230,11 +230,11 @@ INSTANTIATE_TEST_SUITE_P(ProjectText, RefusedOlderText,
 
 TEST(OlderPatternText, DataKeepsItsNumberAndLeavesOutMaster)
 {
-    json::Value value;
-    ASSERT_TRUE(json::parse(oldPattern(116).set("next", "3").set("master", "9").text(), value));
+    json::Tree tree;
+    ASSERT_TRUE(json::parse(oldPattern(116).set("next", "3").set("master", "9").text(), tree));
     Pattern pattern;
     int32_t number = 0;
-    ASSERT_TRUE(loadOldPatternData(value, number, pattern));
+    ASSERT_TRUE(loadOldPatternData(tree.root(), number, pattern));
     EXPECT_EQ(number, 116);
     EXPECT_EQ(pattern.name, "P");
     EXPECT_EQ(pattern.next, 15);
@@ -243,13 +243,13 @@ TEST(OlderPatternText, DataKeepsItsNumberAndLeavesOutMaster)
 
 TEST(OlderPatternText, LaneStartsFromADefaultLane)
 {
-    json::Value value;
-    ASSERT_TRUE(json::parse(oldLane(0).set("len", "3").text(), value));
+    json::Tree tree;
+    ASSERT_TRUE(json::parse(oldLane(0).set("len", "3").text(), tree));
     PatternLane lane;
     lane.speed = Speed::Mul4;
     lane.direction = Direction::Reverse;
     lane.steps[40].on = 1;
-    ASSERT_TRUE(loadOldLane(value, lane));
+    ASSERT_TRUE(loadOldLane(tree.root(), lane));
     PatternLane expected;
     expected.length = 3;
     EXPECT_EQ(lane, expected);

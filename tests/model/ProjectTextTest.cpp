@@ -23,9 +23,9 @@ using testing_support::repeated;
 
 std::optional<PatternLane> readLane(const std::string& text)
 {
-    json::Value value;
+    json::Tree tree;
     PatternLane lane;
-    if (!json::parse(text, value) || !loadPatternLane(value, lane))
+    if (!json::parse(text, tree) || !loadPatternLane(tree.root(), lane))
         return std::nullopt;
     return lane;
 }
@@ -138,9 +138,9 @@ TEST(ProjectText, PatternAndLaneCountsAndIds)
         lanes += (i ? "," : "") + savePatternLane(i, lane);
     const std::string pattern = R"({"name":"","next":-1,"master":0,"lanes":[)" + lanes + "]}";
     const auto readPattern = [](const std::string& text) {
-        json::Value value;
+        json::Tree tree;
         Pattern read;
-        return json::parse(text, value) && loadPattern(value, read);
+        return json::parse(text, tree) && loadPattern(tree.root(), read);
     };
     EXPECT_TRUE(readPattern(pattern));
     EXPECT_FALSE(readPattern(replacedOnce(pattern, "]}", "," + savePatternLane(15, lane) + "]}")));

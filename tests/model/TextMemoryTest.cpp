@@ -1,0 +1,85 @@
+#include "model/ProjectTextReader.h"
+#include "model/ProjectTextWriter.h"
+#include "model/json/Parse.h"
+#include "tests/model/FullProject.h"
+#include "tests/model/NamedCase.h"
+#include "tests/support/CountingAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace cpn {
+namespace {
+
+constexpr size_t kSixteenMiB = size_t(16) << 20;
+
+// The most bytes held at once while run ran, beyond what was held before it.
+size_t peakOf(const std::function<void()>& run)
+{
+    const size_t before = test::liveBytes();
+    test::restartPeak();
+    run();
+    return test::peakBytes() - before;
+}
+
+// A text of about `bytes` bytes: head, then item repeated with commas between, then tail.
+std::string repeatedText(const std::string& head, const std::string& item, const std::string& tail, size_t bytes)
+{
+    std::string text = head;
+    text.reserve(bytes + item.size() + tail.size() + 1);
+    for (const char* separator = ""; text.size() + item.size() + tail.size() < bytes; separator = ",")
+        text.append(separator).append(item);
+    return text + tail;
+}
+
+struct TextCase : testing_support::NamedCase {
+    std::string text;
+    bool accepted;
+};
+
+class ParsePeak : public testing::TestWithParam<TextCase> {};
+
+// Values of 16 bytes for texts of 2 bytes a value, a copy of the text, and nothing that grows by doubling.
+TEST_P(ParsePeak, StaysWithinTenTimesTheText)
+{
+    const TextCase& c = GetParam();
+    bool parsed = false;
+    const size_t peak = peakOf([&] {
+        json::Tree tree;
+        parsed = json::parse(c.text, tree);
+    });
+    EXPECT_EQ(parsed, c.accepted);
+    EXPECT_LE(peak, 10 * c.text.size()) << c.name << ": " << double(peak) / double(c.text.size()) << " bytes a byte";
+    std::printf("[ figure   ] %s: %.2f bytes for each byte of text\n", c.name.c_str(),
+        double(peak) / double(c.text.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Json, ParsePeak,
+    testing::Values(TextCase{"Zeros", repeatedText("[", "0", "]", kSixteenMiB), true},
+        TextCase{"ZerosCutOff", repeatedText("[", "0", ",", kSixteenMiB), false},
+        TextCase{"EmptyArrays", repeatedText("[", "[]", "]", kSixteenMiB), true},
+        TextCase{"EmptyKeys", repeatedText("{", R"("":0)", "}", kSixteenMiB), true},
+        TextCase{"CommasInAString", "[\"" + std::string(kSixteenMiB, ',') + "\"]", true},
+        TextCase{"Escapes", "\"" + repeatedText("", R"(\u00e9)", "", kSixteenMiB) + "\"", true}),
+    [](const auto& info) { return info.param.name; });
+
+// The largest project text there is: every pattern and lane away from its default.
+TEST(ProjectTextPeak, TheLargestProjectReadsWithinFourTimesItsText)
+{
+    const std::string text = saveProjectText(testing_support::fullProject(11));
+    bool read = false;
+    const size_t peak = peakOf([&] {
+        Project project;
+        read = readProjectText(text, project);
+    });
+    EXPECT_TRUE(read);
+    EXPECT_LE(peak, 4 * text.size());
+    std::printf("[ figure   ] largest project text, %zu bytes: %.2f bytes for each byte of text\n", text.size(),
+        double(peak) / double(text.size()));
+}
+
+} // namespace
+} // namespace cpn
