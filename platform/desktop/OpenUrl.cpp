@@ -1,0 +1,28 @@
+#include "platform/desktop/OpenUrl.h"
+
+#include "model/Settings.h"
+#include "platform/desktop/FindProgram.h"
+#include "platform/desktop/SpawnProgram.h"
+
+#include <fstream>
+
+namespace cpn::desktop {
+
+bool openUrl(const std::string& address)
+{
+    if (address.empty() || address.front() == '-')
+        return false;
+    const std::string program = findProgram("xdg-open");
+    return !program.empty() && launchDetached(program, {address});
+}
+
+bool logManualAddress(const std::string& address)
+{
+    const std::string log = openUrlLogFile();
+    if (log.empty())
+        return false;
+    std::ofstream(log, std::ios::app) << address << '\n';
+    return true;
+}
+
+} // namespace cpn::desktop
