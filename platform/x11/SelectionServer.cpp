@@ -35,7 +35,7 @@ SelectionServer::SelectionServer(Display* display, Window window, const Atoms& a
 
 bool SelectionServer::offer(Atom selection, std::vector<Atom> types, std::string data, Time time)
 {
-    withdraw(selection);
+    std::erase_if(offers, [&](const Offer& o) { return o.selection == selection; });
     XSetSelectionOwner(display, selection, window, time);
     if (XGetSelectionOwner(display, selection) != window)
         return false;
@@ -66,7 +66,9 @@ bool SelectionServer::handle(const XEvent& event)
         answer(event.xselectionrequest);
         return true;
     case SelectionClear:
-        if (event.xselectionclear.window == window)
+        // A clear may be older than a claim made since: only the server's present owner counts.
+        if (event.xselectionclear.window == window
+            && XGetSelectionOwner(display, event.xselectionclear.selection) != window)
             std::erase_if(offers, [&](const Offer& o) { return o.selection == event.xselectionclear.selection; });
         return false;
     case PropertyNotify:

@@ -8,11 +8,13 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include <cstdlib>
+
 namespace cpn::testing_support {
 
 XPeer::XPeer() : display(XOpenDisplay(nullptr))
 {
-    EXPECT_NE(nullptr, display) << "no display";
+    EXPECT_NE(nullptr, display) << "no display " << (getenv("DISPLAY") ? getenv("DISPLAY") : "(unset)");
 }
 
 XPeer::~XPeer()
