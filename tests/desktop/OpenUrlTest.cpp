@@ -1,0 +1,58 @@
+#include "platform/desktop/OpenUrl.h"
+#include "tests/desktop/FakePrograms.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace cpn::desktop {
+namespace {
+
+using testing_support::FakePrograms;
+using testing_support::readBytes;
+using testing_support::ScratchFolder;
+
+constexpr const char* kAddress = "https://example.org/clatterpine/manual?page=1&lang=en";
+
+TEST(OpenUrl, HandsTheAddressToXdgOpenAsOneArgument)
+{
+    unsetenv("CPN_OPEN_URL_FILE");
+    FakePrograms programs;
+    programs.add("xdg-open", "");
+    EXPECT_TRUE(openUrl(kAddress));
+    ASSERT_TRUE(programs.awaitFile("xdg-open.args"));
+    EXPECT_EQ(std::string(kAddress) + "\n", programs.argumentsOf("xdg-open"));
+}
+
+TEST(OpenUrl, RefusesWhatCannotBeOpenedSafely)
+{
+    FakePrograms programs;
+    EXPECT_FALSE(openUrl(kAddress)) << "no xdg-open";
+    programs.add("xdg-open", "");
+    EXPECT_FALSE(openUrl("--help")) << "an option, not an address";
+    EXPECT_FALSE(openUrl(""));
+    usleep(200000);
+    EXPECT_FALSE(std::filesystem::exists(programs.file("xdg-open.args")));
+}
+
+TEST(OpenUrl, TheManualGoesToTheLogFileWhenOneIsNamed)
+{
+    ScratchFolder folder;
+    const std::string log = folder.file("urls.txt");
+    setenv("CPN_OPEN_URL_FILE", log.c_str(), 1);
+    EXPECT_TRUE(logManualAddress(kAddress));
+    EXPECT_TRUE(logManualAddress(kAddress));
+    EXPECT_EQ(std::string(kAddress) + "\n" + kAddress + "\n", readBytes(log));
+
+    setenv("CPN_OPEN_URL_FILE", folder.file("missing/urls.txt").c_str(), 1);
+    EXPECT_TRUE(logManualAddress(kAddress)) << "no browser either when the file cannot be written";
+
+    setenv("CPN_OPEN_URL_FILE", "", 1);
+    EXPECT_FALSE(logManualAddress(kAddress));
+    unsetenv("CPN_OPEN_URL_FILE");
+    EXPECT_FALSE(logManualAddress(kAddress));
+}
+
+} // namespace
+} // namespace cpn::desktop
