@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "platform/x11/ChildWindow.h"
+#include "platform/x11/FileUri.h"
+#include "tests/model/ScratchFolder.h"
+#include "tests/support/XvfbDisplay.h"
+#include "tests/x11/DropTarget.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace cpn::x11 {
+namespace {
+
+using testing_support::DropTarget;
+using testing_support::XPeer;
+
+const auto* const kDisplay = ::testing::AddGlobalTestEnvironment(new testing_support::XvfbDisplay);
+
+// What a drop target does with the first line of a text/uri-list: undo the percent-encoding.
+std::string pathOfUriList(const std::string& list)
+{
+    const std::string uri = list.substr(0, list.find("\r\n"));
+    if (uri.rfind("file://", 0) != 0)
+        return {};
+    std::string path;
+    for (size_t i = 7; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size()) {
+            path += char(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += uri[i];
+        }
+    }
+    return path;
+}
+
+struct Drag {
+    XPeer user; // the host's window, and the hand on the mouse
+    Window host = user.makeWindow(0, 0, 400, 300);
+    std::unique_ptr<ChildWindow> window = ChildWindow::open({host, 300, 200, 0});
+    std::vector<WindowEvent> events;
+    testing_support::ScratchFolder folder;
+    std::string clip = folder.file("Clatterpine Intro 42.mid");
+
+    bool pump(DropTarget& target, const std::function<bool()>& done)
+    {
+        return user.pumpUntil(*window, [&](const WindowEvent& e) { events.push_back(e); }, [&] {
+            target.pump();
+            return done();
+        });
+    }
+
+    // Presses on the window, starts the drag, moves to the target's window and lets go there.
+    void dragOnto(DropTarget& target, Window over)
+    {
+        testing_support::writeBytes(clip, "MThd clip bytes");
+        user.movePointer(window->id(), 30, 30);
+        user.button(Button1, true);
+        ASSERT_TRUE(pump(target, [&] { return !events.empty() && events.back().kind == EventKind::ButtonDown; }));
+        ASSERT_TRUE(window->beginFileDrag(clip));
+        EXPECT_TRUE(window->dragging());
+        user.movePointer(over, 50, 50);
+        user.movePointer(over, 60, 70);
+        if (over == target.window) {
+            EXPECT_TRUE(pump(target, [&] { return target.positions >= 2; }));
+        }
+        user.button(Button1, false);
+        EXPECT_TRUE(pump(target, [&] { return !window->dragging() && (target.finished || target.left || target.positions == 0); }));
+    }
+};
+
+TEST(FileDrag, DeliversThePercentEncodedUriToATargetThatTakesIt)
+{
+    Drag drag;
+    DropTarget target(600, 100, true);
+    drag.dragOnto(target, target.window);
+    EXPECT_EQ(5, target.version);
+    EXPECT_TRUE(target.offeredUriList);
+    EXPECT_TRUE(target.dropped);
+    EXPECT_FALSE(target.left);
+    EXPECT_EQ(fileUriOf(drag.clip) + "\r\n", target.data);
+    EXPECT_NE(std::string::npos, target.data.find("Clatterpine%20Intro%2042.mid"));
+    EXPECT_EQ("MThd clip bytes", testing_support::readBytes(pathOfUriList(target.data)));
+    EXPECT_EQ(1, std::count_if(drag.events.begin(), drag.events.end(),
+                               [](const WindowEvent& e) { return e.kind == EventKind::ButtonUp; }))
+        << "the window sees the release that ends the drag";
+}
+
+TEST(FileDrag, LeavesATargetThatRefusesWithoutDropping)
+{
+    Drag drag;
+    DropTarget target(600, 100, false);
+    drag.dragOnto(target, target.window);
+    EXPECT_GE(target.positions, 1);
+    EXPECT_TRUE(target.left);
+    EXPECT_FALSE(target.dropped);
+    EXPECT_EQ("", target.data);
+}
+
+TEST(FileDrag, EndsQuietlyWhenReleasedOverNoTarget)
+{
+    Drag drag;
+    DropTarget target(600, 100, true);
+    const Window plain = drag.user.makeWindow(600, 400, 200, 200);
+    drag.dragOnto(target, plain);
+    EXPECT_EQ(0, target.positions);
+    EXPECT_FALSE(target.dropped);
+    // The pointer is free again: the host's window sees the next click.
+    EXPECT_TRUE(drag.window->beginFileDrag(drag.clip)) << "a new drag can start";
+}
+
+TEST(FileDrag, RefusesAPathThatIsNotAbsolute)
+{
+    Drag drag;
+    EXPECT_FALSE(drag.window->beginFileDrag("relative.mid"));
+    EXPECT_FALSE(drag.window->dragging());
+}
+
+} // namespace
+} // namespace cpn::x11
