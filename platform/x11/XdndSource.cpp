@@ -109,36 +109,29 @@ XdndSource::Target XdndSource::targetAt(int rootX, int rootY) const
 
 int XdndSource::awareVersion(Window candidate) const
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    int version = 0;
-    if (XGetWindowProperty(display, candidate, atoms.xdndAware, 0, 1, False, XA_ATOM, &type, &format, &items, &after,
-                           &data) == Success
-        && data && type == XA_ATOM && format == 32 && items == 1)
-        version = int(*reinterpret_cast<const long*>(data));
-    if (data)
-        XFree(data);
-    return version;
+    return int(singleValue(candidate, atoms.xdndAware, XA_ATOM));
 }
 
 Window XdndSource::proxyOf(Window candidate) const
 {
-    Atom type = None;
+    return Window(singleValue(candidate, atoms.xdndProxy, XA_WINDOW));
+}
+
+long XdndSource::singleValue(Window candidate, Atom property, Atom type) const
+{
+    Atom actualType = None;
     int format = 0;
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    Window proxy = None;
-    if (XGetWindowProperty(display, candidate, atoms.xdndProxy, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                           &after, &data) == Success
-        && data && type == XA_WINDOW && format == 32 && items == 1)
-        proxy = Window(*reinterpret_cast<const long*>(data));
+    long value = 0;
+    if (XGetWindowProperty(display, candidate, property, 0, 1, False, type, &actualType, &format, &items, &after,
+                           &data) == Success
+        && data && actualType == type && format == 32 && items == 1)
+        value = *reinterpret_cast<const long*>(data);
     if (data)
         XFree(data);
-    return proxy;
+    return value;
 }
 
 void XdndSource::moveTo(int rootX, int rootY, Time time)

@@ -39,6 +39,8 @@ private:
     Target targetAt(int rootX, int rootY) const;
     int awareVersion(Window window) const;
     Window proxyOf(Window window) const;
+    // A 32-bit property of one item, or 0 when the window has none of that type.
+    long singleValue(Window window, Atom property, Atom type) const;
     void moveTo(int rootX, int rootY, Time time);
     void sendPosition();
     void onStatus(const XClientMessageEvent& status);

@@ -71,7 +71,7 @@ struct Drag {
     }
 };
 
-TEST(FileDrag, DeliversThePercentEncodedUriToATargetThatTakesIt)
+TEST(XdndFileDrag, DeliversThePercentEncodedUriToATargetThatTakesIt)
 {
     Drag drag;
     DropTarget target(600, 100, true);
@@ -88,7 +88,7 @@ TEST(FileDrag, DeliversThePercentEncodedUriToATargetThatTakesIt)
         << "the window sees the release that ends the drag";
 }
 
-TEST(FileDrag, LeavesATargetThatRefusesWithoutDropping)
+TEST(XdndFileDrag, LeavesATargetThatRefusesWithoutDropping)
 {
     Drag drag;
     DropTarget target(600, 100, false);
@@ -99,7 +99,7 @@ TEST(FileDrag, LeavesATargetThatRefusesWithoutDropping)
     EXPECT_EQ("", target.data);
 }
 
-TEST(FileDrag, EndsQuietlyWhenReleasedOverNoTarget)
+TEST(XdndFileDrag, EndsQuietlyWhenReleasedOverNoTarget)
 {
     Drag drag;
     DropTarget target(600, 100, true);
@@ -111,7 +111,7 @@ TEST(FileDrag, EndsQuietlyWhenReleasedOverNoTarget)
     EXPECT_TRUE(drag.window->beginFileDrag(drag.clip)) << "a new drag can start";
 }
 
-TEST(FileDrag, RefusesAPathThatIsNotAbsolute)
+TEST(XdndFileDrag, RefusesAPathThatIsNotAbsolute)
 {
     Drag drag;
     EXPECT_FALSE(drag.window->beginFileDrag("relative.mid"));

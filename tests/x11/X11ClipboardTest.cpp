@@ -117,7 +117,7 @@ struct Host {
     std::unique_ptr<ChildWindow> embed() { return ChildWindow::open({window, 200, 100, 0}); }
 };
 
-TEST(Clipboard, ServesItsTextToOtherPrograms)
+TEST(X11Clipboard, ServesItsTextToOtherPrograms)
 {
     const struct {
         const char* name;
@@ -139,7 +139,7 @@ TEST(Clipboard, ServesItsTextToOtherPrograms)
     EXPECT_EQ("TARGETS\nUTF8_STRING\ntext/plain;charset=utf-8\n", targets.readWhileServing(*window));
 }
 
-TEST(Clipboard, TakesAnotherProgramsTextUpToTheLimit)
+TEST(X11Clipboard, TakesAnotherProgramsTextUpToTheLimit)
 {
     const struct {
         const char* name;
@@ -163,7 +163,7 @@ TEST(Clipboard, TakesAnotherProgramsTextUpToTheLimit)
     }
 }
 
-TEST(Clipboard, WaitsForASilentOwnerOnlySoLong)
+TEST(X11Clipboard, WaitsForASilentOwnerOnlySoLong)
 {
     Host host;
     auto window = host.embed();
@@ -176,7 +176,7 @@ TEST(Clipboard, WaitsForASilentOwnerOnlySoLong)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
-TEST(Clipboard, IsSharedBetweenInstancesAndOutlivesTheirWindows)
+TEST(X11Clipboard, IsSharedBetweenInstancesAndOutlivesTheirWindows)
 {
     Host host;
     auto first = host.embed();
@@ -190,7 +190,7 @@ TEST(Clipboard, IsSharedBetweenInstancesAndOutlivesTheirWindows)
     EXPECT_EQ("lane text", second->clipboardText(kLimit));
 }
 
-TEST(Clipboard, ForgetsItsTextOnceAnotherProgramTookTheClipboard)
+TEST(X11Clipboard, ForgetsItsTextOnceAnotherProgramTookTheClipboard)
 {
     Host host;
     auto first = host.embed();
