@@ -2,6 +2,7 @@
 CPN_BUILD_PACKAGES=(
   build-essential cmake pkg-config
   juce-modules-source-data libstb-dev libcairo2-dev libfontconfig-dev fonts-liberation2 libx11-dev
+  libxkbcommon-dev
 )
 CPN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev

@@ -33,8 +33,6 @@ char32_t nextCodePoint(std::string_view text, size_t& at)
     return point < smallest || point > 0x10FFFF || surrogate ? kReplacement : point;
 }
 
-} // namespace
-
 void appendUtf8(std::string& out, char32_t point)
 {
     if (point < 0x80) {
@@ -53,6 +51,8 @@ void appendUtf8(std::string& out, char32_t point)
         out += static_cast<char>(0x80 | (point & 0x3F));
     }
 }
+
+} // namespace
 
 void copyUtf16(std::string_view utf8, Steinberg::char16* field, int capacity)
 {

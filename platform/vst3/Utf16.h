@@ -14,7 +14,4 @@ void copyUtf16(std::string_view utf8, Steinberg::char16* field, int capacity);
 // Reads a terminated UTF-16 text of at most `capacity` units as UTF-8; a lone surrogate becomes U+FFFD.
 std::string toUtf8(const Steinberg::char16* text, int capacity);
 
-// Appends one code point as UTF-8.
-void appendUtf8(std::string& out, char32_t point);
-
 } // namespace cpn::vst3

@@ -1,8 +1,7 @@
 #include "platform/x11/VirtualKeys.h"
 
-#include "platform/vst3/Utf16.h"
-
 #include <X11/keysym.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <array>
 #include <utility>
@@ -25,20 +24,10 @@ constexpr std::array<std::pair<unsigned long, int>, 52> kNamedKeys{{
     {XK_bracketright, 221}, {XK_apostrophe, 222},
 }};
 
-std::string utf8Of(char32_t point)
-{
-    std::string text;
-    vst3::appendUtf8(text, point);
-    return text;
-}
-
 bool within(unsigned long keysym, unsigned long first, unsigned long last)
 {
     return keysym >= first && keysym <= last;
 }
-
-// The keypad's character keys, in the order of their symbols XK_KP_Multiply to XK_KP_9.
-constexpr char kKeypadText[] = "*+,-./0123456789";
 
 } // namespace
 
@@ -62,18 +51,12 @@ int virtualKeyOf(unsigned long keysym)
 
 std::string textOfKeysym(unsigned long keysym)
 {
-    if (within(keysym, 0x20, 0x7e) || within(keysym, 0xa0, 0xff))
-        return utf8Of(char32_t(keysym));
-    if (within(keysym, XK_KP_Multiply, XK_KP_9))
-        return std::string(1, kKeypadText[keysym - XK_KP_Multiply]);
-    if (keysym == XK_KP_Space)
-        return " ";
-    if (keysym == XK_KP_Equal)
-        return "=";
-    // Symbols 0x01000000 + U name the Unicode character U directly; its control characters type nothing.
-    if (within(keysym, 0x010000a0, 0x0110ffff))
-        return utf8Of(char32_t(keysym - 0x01000000));
-    return {};
+    // xkbcommon knows the characters of every layout's symbols, legacy ones (Cyrillic, Greek, ...) too.
+    const uint32_t point = xkb_keysym_to_utf32(xkb_keysym_t(keysym));
+    if (point < 0x20 || (point >= 0x7f && point < 0xa0))
+        return {}; // nothing, or a control character: Return, Tab, Escape, Delete type no text
+    char text[8] = {};
+    return xkb_keysym_to_utf8(xkb_keysym_t(keysym), text, sizeof text) > 0 ? std::string(text) : std::string();
 }
 
 } // namespace cpn::x11

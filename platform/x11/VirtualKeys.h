@@ -8,8 +8,8 @@ namespace cpn::x11 {
 // Letters count alike in either case; a keypad symbol gives its keypad code.
 int virtualKeyOf(unsigned long keysym);
 
-// The UTF-8 text a key symbol types: Latin-1 and Unicode symbols and the keypad's characters;
-// empty for keys that type nothing (arrows, function keys, modifiers, control characters).
+// The UTF-8 text a key symbol types, in any layout; empty for keys that type nothing (arrows,
+// function keys, modifiers, control characters).
 std::string textOfKeysym(unsigned long keysym);
 
 } // namespace cpn::x11

@@ -34,9 +34,10 @@ TEST(VirtualKeys, TypeTheirCharacters)
         {XK_a, "a"},           {XK_S, "S"},         {XK_space, " "},      {XK_asciitilde, "~"},
         {XK_KP_Add, "+"},      {XK_KP_Subtract, "-"}, {XK_KP_7, "7"},     {XK_KP_Decimal, "."},
         {XK_KP_Multiply, "*"}, {XK_KP_Divide, "/"}, {XK_eacute, "\xC3\xA9"}, {XK_nobreakspace, "\xC2\xA0"},
-        {0x010020ac, "\xE2\x82\xAC"}, {0x0101f941, "\xF0\x9F\xA5\x81"},
+        {0x010020ac, "\xE2\x82\xAC"}, {0x0101f941, "\xF0\x9F\xA5\x81"}, {XK_Cyrillic_be, "\xD0\xB1"},
+        {XK_Greek_OMEGA, "\xCE\xA9"},  {XK_KP_Space, " "},
         {XK_Return, ""},       {XK_Left, ""},       {XK_F3, ""},          {XK_Shift_L, ""},
-        {XK_Delete, ""},       {0x0100001b, ""},    {0x0100009f, ""},
+        {XK_Delete, ""},       {XK_Tab, ""},        {XK_Escape, ""},      {0x0100009f, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, textOfKeysym(c.keysym)) << std::hex << c.keysym;
