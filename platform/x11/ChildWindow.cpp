@@ -198,7 +198,9 @@ void ChildWindow::resize(int newWidth, int newHeight)
 
 void ChildWindow::passKeyToParent(const WindowEvent& keyEvent)
 {
-    if (keyEvent.kind != EventKind::KeyDown && keyEvent.kind != EventKind::KeyUp)
+    // A key that another client sent us (a host's socket forwards keys so) goes back to nobody: sent to
+    // the parent it could come straight back, and again.
+    if ((keyEvent.kind != EventKind::KeyDown && keyEvent.kind != EventKind::KeyUp) || keyEvent.key.synthetic)
         return;
     XErrorTrap trap(state->display);
     XEvent event{};

@@ -47,6 +47,7 @@ public:
     void resize(int width, int height);
 
     // Sends a key event the window received on to the parent window, for keys the editor does not take.
+    // Keys that another client sent to the window are not sent on.
     void passKeyToParent(const WindowEvent& keyEvent);
 
     // The CLIPBOARD selection as UTF-8 text. Instances in one process share it without asking the server;

@@ -92,6 +92,7 @@ bool translateKey(const XKeyEvent& event, WindowEvent& out)
     out.key.text = textOfKeysym(typed);
     out.key.keycode = event.keycode;
     out.key.state = event.state;
+    out.key.synthetic = event.send_event;
     return true;
 }
 

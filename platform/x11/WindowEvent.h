@@ -38,6 +38,7 @@ struct KeyInfo {
     // The X key event's own fields, so that a key the editor does not take can go on to the parent.
     unsigned keycode = 0;
     unsigned state = 0;
+    bool synthetic = false; // sent by another client (a host's socket forwarding its keys), not typed here
 };
 
 // One X event in the window's own terms; coordinates are the window's, in pixels.

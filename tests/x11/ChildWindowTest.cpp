@@ -265,6 +265,17 @@ TEST(ChildWindow, PassesAKeyOnToTheHostWindow)
     EXPECT_EQ(KeyPress, forwarded[0].type);
     EXPECT_EQ(embedded.host, forwarded[0].xkey.window);
     EXPECT_EQ(XKeysymToKeycode(embedded.peer.display, XK_q), forwarded[0].xkey.keycode);
+
+    // The host's socket forwarding the same key to the window: it must not go back to the host.
+    XEvent sent = forwarded[0];
+    sent.xkey.window = embedded.window->id();
+    XSendEvent(embedded.peer.display, embedded.window->id(), False, KeyPressMask, &sent);
+    XSync(embedded.peer.display, False);
+    embedded.events.clear();
+    const WindowEvent bounced = embedded.await(EventKind::KeyDown);
+    EXPECT_TRUE(bounced.key.synthetic);
+    embedded.window->passKeyToParent(bounced);
+    EXPECT_TRUE(embedded.peer.takeEvents().empty());
 }
 
 } // namespace
