@@ -37,6 +37,11 @@ bool SelectionServer::offer(Atom selection, std::vector<Atom> types, std::string
 {
     std::erase_if(offers, [&](const Offer& o) { return o.selection == selection; });
     XSetSelectionOwner(display, selection, window, time);
+    if (XGetSelectionOwner(display, selection) != window && time != CurrentTime) {
+        // Someone changed the selection after our last event's time: the claim needs the server's present time.
+        time = CurrentTime;
+        XSetSelectionOwner(display, selection, window, time);
+    }
     if (XGetSelectionOwner(display, selection) != window)
         return false;
     offers.push_back({selection, std::move(types), std::make_shared<const std::string>(std::move(data)), time});
@@ -45,12 +50,14 @@ bool SelectionServer::offer(Atom selection, std::vector<Atom> types, std::string
 
 void SelectionServer::withdraw(Atom selection)
 {
-    const auto owned = [&](const Offer& offer) { return offer.selection == selection; };
-    if (std::none_of(offers.begin(), offers.end(), owned))
+    const auto found = std::find_if(offers.begin(), offers.end(), [&](const Offer& o) { return o.selection == selection; });
+    if (found == offers.end())
         return;
-    std::erase_if(offers, owned);
+    // Given up with the claim's own time, so that a later claim with a later event's time still counts.
+    const Time claimed = found->time;
+    offers.erase(found);
     if (XGetSelectionOwner(display, selection) == window)
-        XSetSelectionOwner(display, selection, None, CurrentTime);
+        XSetSelectionOwner(display, selection, None, claimed);
 }
 
 bool SelectionServer::owns(Atom selection) const
