@@ -10,6 +10,9 @@ namespace cpn {
 
 namespace {
 
+// A settings text is a few dozen bytes; anything far longer is refused before it is read.
+constexpr size_t kMaxSettingsBytes = size_t(64) << 10;
+
 // A variable set to the empty text counts as not set.
 std::string environment(const char* name)
 {
@@ -40,7 +43,7 @@ bool readSettingsFile(const std::string& path, Settings& settings)
 {
     settings = Settings{};
     std::string text;
-    return !path.empty() && readFileText(path, text) && loadSettings(text, settings);
+    return !path.empty() && readFileText(path, text, kMaxSettingsBytes) && loadSettings(text, settings);
 }
 
 bool writeSettingsFile(const std::string& path, const Settings& settings)

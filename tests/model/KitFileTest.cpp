@@ -3,10 +3,14 @@
 #include "tests/model/FileSizeLimit.h"
 #include "tests/model/FullProject.h"
 #include "tests/model/ScratchFolder.h"
+#include "tests/model/WatchedFifo.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace cpn {
 namespace {
@@ -97,10 +101,32 @@ TEST(KitFile, RefusedFilesChangeNothing)
         EXPECT_FALSE(document.openFile(folder.file("kit.cpk")));
         EXPECT_TRUE(document.project == before);
     }
+    testing_support::WatchedFifo fifo(folder.file("fifo.cpk"));
+    ASSERT_TRUE(fifo.made);
     Document document;
     EXPECT_FALSE(document.openFile(folder.file("missing.cpk")));
     EXPECT_FALSE(document.openFile(folder.path.string()));
+    EXPECT_FALSE(document.openFile(folder.file("fifo.cpk")));
     EXPECT_TRUE(document.project == Project{});
+    EXPECT_FALSE(fifo.readerBlocked());
+}
+
+// The user's own link keeps pointing at the kit, which takes the new text and stays private.
+TEST(KitFile, SavingThroughALinkUpdatesItsTargetAndKeepsItsMode)
+{
+    ScratchFolder folder;
+    const std::string kit = folder.file("kit.cpk");
+    writeBytes(kit, "old kit");
+    ASSERT_EQ(0, chmod(kit.c_str(), 0600));
+    std::filesystem::create_symlink(kit, folder.file("link.cpk"));
+    Document document;
+    document.project = testing_support::fullProject(4);
+    ASSERT_TRUE(document.saveFile(folder.file("link.cpk")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.cpk")));
+    EXPECT_EQ(saveProjectText(document.project), readBytes(kit));
+    struct stat status {};
+    ASSERT_EQ(0, stat(kit.c_str(), &status));
+    EXPECT_EQ(0600u, status.st_mode & 0777);
 }
 
 TEST(KitFile, AnyLayoutAndFormattingIsRead)

@@ -3,6 +3,7 @@
 #include "tests/model/FileSizeLimit.h"
 #include "tests/model/PythonCheck.h"
 #include "tests/model/ScratchFolder.h"
+#include "tests/model/WatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,7 @@ TEST(SettingsFile, UnreadableFilesGiveTheDefaults)
     const std::vector<std::pair<std::string, std::string>> files = {
         {"invalid", "{\"defaultZoom\":300}"},
         {"not JSON", "zoom=150"},
+        {"one byte over 64 KiB", saveSettings(Settings{}) + std::string(65537 - saveSettings(Settings{}).size(), ' ')},
     };
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
@@ -174,9 +176,24 @@ TEST(SettingsFile, UnreadableFilesGiveTheDefaults)
         EXPECT_FALSE(readSettingsFile(scratch.file("settings.json"), settings));
         EXPECT_TRUE(settings == Settings{});
     }
-    Settings settings = c3HintsOffZoom150();
-    EXPECT_FALSE(readSettingsFile(scratch.file("missing.json"), settings));
-    EXPECT_TRUE(settings == Settings{});
+    testing_support::WatchedFifo fifo(scratch.file("fifo.json"));
+    ASSERT_TRUE(fifo.made);
+    for (const std::string& path : {scratch.file("missing.json"), scratch.file("fifo.json"), scratch.path.string()}) {
+        Settings settings = c3HintsOffZoom150();
+        EXPECT_FALSE(readSettingsFile(path, settings)) << path;
+        EXPECT_TRUE(settings == Settings{}) << path;
+    }
+    EXPECT_FALSE(fifo.readerBlocked());
+}
+
+TEST(SettingsFile, AFileOf64KiBIsRead)
+{
+    ScratchFolder scratch;
+    const std::string text = saveSettings(c3HintsOffZoom150());
+    writeBytes(scratch.file("settings.json"), text + std::string(65536 - text.size(), ' '));
+    Settings settings;
+    EXPECT_TRUE(readSettingsFile(scratch.file("settings.json"), settings));
+    EXPECT_TRUE(settings == c3HintsOffZoom150());
 }
 
 TEST(SettingsFile, AFailedWriteLeavesTheOldFileWhole)

@@ -1,8 +1,11 @@
+#include "model/Document.h"
 #include "model/ProjectTextReader.h"
 #include "model/ProjectTextWriter.h"
+#include "model/Settings.h"
 #include "model/json/Parse.h"
 #include "tests/model/FullProject.h"
 #include "tests/model/NamedCase.h"
+#include "tests/model/ScratchFolder.h"
 #include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+
+#include <unistd.h>
 
 namespace cpn {
 namespace {
@@ -79,6 +84,37 @@ TEST(ProjectTextPeak, TheLargestProjectReadsWithinFourTimesItsText)
     EXPECT_LE(peak, 4 * text.size());
     std::printf("[ figure   ] largest project text, %zu bytes: %.2f bytes for each byte of text\n", text.size(),
         double(peak) / double(text.size()));
+}
+
+// Just under the kit file's cap: a project text whose unknown member holds zeros, the text of most values there is.
+TEST(KitFilePeak, TheLargestAcceptedKitFileOpensWithinElevenTimesItsSize)
+{
+    testing_support::ScratchFolder folder;
+    const std::string project = saveProjectText(testing_support::fullProject(2));
+    const std::string text = repeatedText("{\"zeros\":[", "0", "]," + project.substr(1), kSixteenMiB);
+    testing_support::writeBytes(folder.file("kit.cpk"), text);
+    Document document;
+    bool opened = false;
+    const size_t peak = peakOf([&] { opened = document.openFile(folder.file("kit.cpk")); });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(document.project == testing_support::fullProject(2));
+    EXPECT_LE(peak, 11 * text.size());
+    std::printf("[ figure   ] largest kit file, %zu bytes: %.2f bytes for each byte of file\n", text.size(),
+        double(peak) / double(text.size()));
+}
+
+// A sparse file of 1 GiB: its size alone refuses it.
+TEST(SettingsFilePeak, AnOversizedFileIsRefusedBeforeItIsRead)
+{
+    testing_support::ScratchFolder folder;
+    const std::string path = folder.file("settings.json");
+    testing_support::writeBytes(path, "{}");
+    ASSERT_EQ(0, truncate(path.c_str(), off_t(1) << 30));
+    Settings settings;
+    bool read = true;
+    const size_t peak = peakOf([&] { read = readSettingsFile(path, settings); });
+    EXPECT_FALSE(read);
+    EXPECT_LT(peak, size_t(4096));
 }
 
 } // namespace
