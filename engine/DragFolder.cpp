@@ -1,10 +1,15 @@
 #include "engine/DragFolder.h"
 
+#include "model/Environment.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string_view>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cpn {
 
@@ -78,15 +83,34 @@ Created createExclusively(const fs::path& path, const std::vector<uint8_t>& byte
     return Created::Failed;
 }
 
+// The user's runtime folder is the user's alone; the temporary folder is shared, so the user's own folder there
+// carries the user's id.
+fs::path privateBase()
+{
+    if (const std::string runtime = environment("XDG_RUNTIME_DIR"); !runtime.empty())
+        return fs::path(runtime) / "Clatterpine";
+    std::error_code ec;
+    fs::path temporary = fs::temp_directory_path(ec);
+    if (ec)
+        temporary = ".";
+    return temporary / ("Clatterpine-" + std::to_string(geteuid()));
+}
+
 } // namespace
+
+bool makePrivateFolder(const fs::path& folder)
+{
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status;
+    return lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid()
+        && (status.st_mode & 077) == 0;
+}
 
 fs::path dragFolder()
 {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec)
-        base = ".";
-    return base / "Clatterpine" / "drag";
+    const fs::path base = privateBase();
+    return makePrivateFolder(base) ? base / "drag" : fs::path();
 }
 
 std::string dragFileName(const std::string& name, uint64_t number)
@@ -122,9 +146,10 @@ int cleanDragFolder(const fs::path& folder, int hours)
 
 std::string writeDragFile(const fs::path& folder, const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder, ec))
+    std::error_code ignored;
+    if (folder.has_parent_path())
+        fs::create_directories(folder.parent_path(), ignored);
+    if (!makePrivateFolder(folder))
         return {};
     cleanDragFolder(folder, kClipLifetimeHours);
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {

@@ -7,8 +7,14 @@
 
 namespace cpn {
 
-// <temporary folder>/Clatterpine/drag, or ./Clatterpine/drag without one; not created here.
+// <user's runtime folder>/Clatterpine/drag, else <temporary folder>/Clatterpine-<user id>/drag (./ without a
+// temporary folder). The folder above drag is made here and must be private (makePrivateFolder); when it is not,
+// the result is empty. drag itself is made by writeDragFile.
 std::filesystem::path dragFolder();
+
+// Makes the folder, open to its user alone, unless something is there already; true when what is there, looked at
+// without following a link, is a folder of this user's that no one else may enter.
+bool makePrivateFolder(const std::filesystem::path& folder);
 
 // "Clatterpine <cleaned name> <number>.mid", within the usual 255-byte limit of a file name.
 std::string dragFileName(const std::string& name, uint64_t number);
@@ -16,7 +22,8 @@ std::string dragFileName(const std::string& name, uint64_t number);
 // Removes the .mid files of the folder (not of its subfolders) last written more than `hours` ago.
 int cleanDragFolder(const std::filesystem::path& folder, int hours);
 
-// Writes a new clip file under a fresh number; returns its path, or an empty string when nothing was written.
+// Writes a new clip file under a fresh number into the folder, which must be private (its missing parents are
+// made); returns its path, or an empty string when nothing was written.
 std::string writeDragFile(const std::filesystem::path& folder, const std::string& name,
                           const std::vector<uint8_t>& bytes);
 

@@ -1,8 +1,8 @@
 #include "model/Settings.h"
 
+#include "model/Environment.h"
 #include "model/FileText.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -12,13 +12,6 @@ namespace {
 
 // A settings text is a few dozen bytes; anything far longer is refused before it is read.
 constexpr size_t kMaxSettingsBytes = size_t(64) << 10;
-
-// A variable set to the empty text counts as not set.
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 } // namespace
 

@@ -1,11 +1,15 @@
 #include "engine/DragFolder.h"
+#include "tests/model/ScopedEnvironment.h"
 #include "tests/model/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include <unistd.h>
 
 namespace cpn {
 namespace {
@@ -98,6 +102,7 @@ TEST_F(DragFolderTest, CleaningRemovesOnlyOldClipFilesOfTheFolder)
     fs::create_directory(root / "folder.mid");
     fs::create_directory(root / "sub");
     writeBytes(root / "sub" / "deep.mid", "");
+    fs::create_directory_symlink(root / "sub", root / "linked.mid");
     for (const char* name : {"old.mid", "b.MID", "c.midi", "target.dat", "folder.mid", "sub/deep.mid"})
         age(root / name, 25);
     age(root / "new.mid", 23);
@@ -106,7 +111,7 @@ TEST_F(DragFolderTest, CleaningRemovesOnlyOldClipFilesOfTheFolder)
 
     EXPECT_FALSE(fs::exists(root / "old.mid"));
     EXPECT_FALSE(fs::is_symlink(root / "link.mid"));
-    for (const char* kept : {"new.mid", "b.MID", "c.midi", "target.dat", "folder.mid", "sub/deep.mid"})
+    for (const char* kept : {"new.mid", "b.MID", "c.midi", "target.dat", "folder.mid", "sub/deep.mid", "linked.mid"})
         EXPECT_TRUE(fs::exists(root / kept)) << kept;
     EXPECT_EQ(0, cleanDragFolder(root / "missing", 24));
 }
@@ -115,6 +120,7 @@ TEST_F(DragFolderTest, WritesTheBytesAfterRemovingOldClips)
 {
     const fs::path folder = root / "Clatterpine" / "drag";
     fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all);
     writeBytes(folder / "stale.mid", "");
     age(folder / "stale.mid", 25);
 
@@ -164,18 +170,99 @@ TEST_F(DragFolderTest, GivesUpAfterAThousandTakenNames)
     EXPECT_EQ((root / dragFileName("Loop", next + 1000)).string(), writeDragFile(root, "Loop", {1}));
 }
 
-TEST_F(DragFolderTest, FolderUnderTheTemporaryFolder)
+struct PlaceCase {
+    const char* what;
+    std::optional<std::string> runtime;
+    std::optional<std::string> temporary;
+    std::string base;
+};
+
+// The folder above drag is made private to its user, in the user's runtime folder when there is one.
+TEST_F(DragFolderTest, FolderIsPrivateToItsUser)
 {
-    const char* saved = std::getenv("TMPDIR");
-    const std::string before = saved ? saved : "";
-    setenv("TMPDIR", root.c_str(), 1);
-    EXPECT_EQ(root / "Clatterpine" / "drag", dragFolder());
-    setenv("TMPDIR", (root / "missing").c_str(), 1);
-    EXPECT_EQ(fs::path(".") / "Clatterpine" / "drag", dragFolder());
-    if (saved)
-        setenv("TMPDIR", before.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+    const std::string own = "Clatterpine-" + std::to_string(geteuid());
+    fs::create_directory(root / "run");
+    const PlaceCase cases[] = {
+        {"runtime folder", (root / "run").string(), (root / "missing").string(), "run/Clatterpine"},
+        {"runtime folder empty", "", root.string(), own},
+        {"no runtime folder", std::nullopt, root.string(), own},
+        {"no temporary folder", std::nullopt, (root / "missing").string(), own},
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    for (const PlaceCase& c : cases) {
+        testing_support::ScopedEnvironment environment;
+        environment.set("XDG_RUNTIME_DIR", c.runtime);
+        environment.set("TMPDIR", c.temporary);
+        const fs::path folder = dragFolder();
+        EXPECT_EQ(fs::weakly_canonical(root / c.base / "drag"), fs::weakly_canonical(folder)) << c.what;
+        EXPECT_EQ(fs::perms::owner_all, fs::status(root / c.base).permissions()) << c.what;
+        EXPECT_FALSE(writeDragFile(folder, "Intro", {1}).empty()) << c.what;
+        EXPECT_EQ(fs::perms::owner_all, fs::status(folder).permissions()) << c.what;
+    }
+    fs::current_path(before);
+}
+
+struct RefusedFolder {
+    const char* what;
+    std::function<void(const fs::path& folder, const fs::path& elsewhere)> arrange;
+    // Handing a folder to another user takes root, as the tests run here.
+    bool asRoot = false;
+};
+
+// What another user could have put in the way: the drag writes nothing there and removes nothing there.
+TEST_F(DragFolderTest, RefusesAFolderThatIsNotPrivate)
+{
+    const RefusedFolder cases[] = {
+        {"link to a private folder", [](const fs::path& folder, const fs::path& elsewhere) {
+             fs::create_directory_symlink(elsewhere, folder);
+         }},
+        {"open to others", [](const fs::path& folder, const fs::path&) {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec);
+         }},
+        {"open to the group", [](const fs::path& folder, const fs::path&) {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+         }},
+        {"owned by nobody",
+            [](const fs::path& folder, const fs::path&) {
+                fs::create_directory(folder);
+                fs::permissions(folder, fs::perms::owner_all);
+                EXPECT_EQ(0, chown(folder.c_str(), 65534, 65534));
+            },
+            true},
+    };
+    for (const RefusedFolder& c : cases) {
+        if (c.asRoot && geteuid() != 0)
+            continue;
+        testing_support::ScratchFolder scratch;
+        const fs::path elsewhere = scratch.path / "music";
+        fs::create_directory(elsewhere);
+        writeBytes(elsewhere / "song.mid", "");
+        age(elsewhere / "song.mid", 25);
+        const fs::path folder = scratch.path / "drag";
+        c.arrange(folder, elsewhere);
+
+        EXPECT_FALSE(makePrivateFolder(folder)) << c.what;
+        EXPECT_EQ("", writeDragFile(folder, "Intro", {1})) << c.what;
+        EXPECT_TRUE(fs::exists(elsewhere / "song.mid")) << c.what;
+        EXPECT_EQ(1u, testing_support::ScratchFolder::entriesOf(elsewhere)) << c.what;
+        EXPECT_EQ(0u, fs::is_symlink(folder) ? 0u : testing_support::ScratchFolder::entriesOf(folder)) << c.what;
+    }
+}
+
+TEST_F(DragFolderTest, NoFolderWhenTheOneAboveDragIsNotPrivate)
+{
+    const std::string own = "Clatterpine-" + std::to_string(geteuid());
+    fs::create_directory(root / "theirs");
+    fs::create_directory_symlink(root / "theirs", root / own);
+    testing_support::ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", std::nullopt);
+    environment.set("TMPDIR", root.string());
+    EXPECT_EQ(fs::path(), dragFolder());
+    EXPECT_EQ("", writeDragFile(dragFolder(), "Intro", {1}));
+    EXPECT_EQ(0u, testing_support::ScratchFolder::entriesOf(root / "theirs"));
 }
 
 } // namespace

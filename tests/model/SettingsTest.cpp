@@ -2,6 +2,7 @@
 #include "model/Settings.h"
 #include "tests/model/FileSizeLimit.h"
 #include "tests/model/PythonCheck.h"
+#include "tests/model/ScopedEnvironment.h"
 #include "tests/model/ScratchFolder.h"
 #include "tests/model/WatchedFifo.h"
 
@@ -30,34 +31,7 @@ Settings c3HintsOffZoom150()
     return Settings{true, false, 150};
 }
 
-// Sets or unsets the variables that choose the settings folder, and puts them back afterwards.
-class Environment {
-public:
-    Environment()
-    {
-        for (const char* name : kNames) {
-            const char* value = std::getenv(name);
-            saved.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
-        }
-    }
-    ~Environment()
-    {
-        for (size_t i = 0; i < std::size(kNames); ++i)
-            set(kNames[i], saved[i]);
-    }
-
-    void set(const char* name, const std::optional<std::string>& value)
-    {
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    static constexpr const char* kNames[] = {"CPN_SETTINGS_DIR", "APPDATA", "HOME", "CPN_OPEN_URL_FILE"};
-    std::vector<std::optional<std::string>> saved;
-};
+using Environment = testing_support::ScopedEnvironment;
 
 TEST(SettingsText, WritesTheThreeMembersInOrder)
 {
