@@ -27,6 +27,11 @@ public:
     };
 
     static constexpr size_t kMaxHistoryEntries = 1000;
+    // The largest id a history text holds; its "next" must exceed every entry, so entries stop one below.
+    static constexpr uint32_t kHighestHistoryId = 2147483647;
+    // Where the history starts again when it runs out of ids: above the host's "Edit" values, which stop at
+    // 1,000,000, so that no undo point of the host names an entry of the new history.
+    static constexpr uint32_t kRestartedHistoryId = 1000001;
     static constexpr size_t kMaxLaneNameBytes = 12;
     static constexpr size_t kMaxPatternNameBytes = 16;
 

@@ -38,6 +38,10 @@ void Document::record(uint32_t id)
 
 uint32_t Document::commitEdit()
 {
+    if (nextId >= kHighestHistoryId) {
+        restartHistory(kRestartedHistoryId);
+        return kRestartedHistoryId;
+    }
     const uint32_t id = nextId;
     nextId = id + 1;
     record(id);

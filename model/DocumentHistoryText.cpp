@@ -7,14 +7,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace cpn {
 
 namespace {
 
-constexpr int32_t kHighestId = std::numeric_limits<int32_t>::max();
+constexpr int32_t kHighestId = int32_t(Document::kHighestHistoryId);
 
 // The newest maxCount ids, and the current one however old, ascending.
 std::vector<uint32_t> idsToSave(const std::map<uint32_t, Document::HistoryEntry>& history, uint64_t maxCount,

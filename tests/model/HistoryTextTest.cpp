@@ -150,6 +150,37 @@ TEST(HistoryText, LoadingKeepsTheNewestThousandEntries)
     EXPECT_EQ((std::vector<uint32_t>{0}), idsOf(oldest));
 }
 
+// A history text holds ids up to 2^31 - 1 with "next" above every entry; an edit that would need more starts the
+// history again as one entry of the edited project, and every text saved on the way reads back.
+TEST(HistoryText, IdsNearTheirLimitStillSaveATextThatReads)
+{
+    const struct {
+        uint32_t nextId;
+        uint32_t committed;
+        uint32_t next;
+        size_t entries;
+    } cases[] = {
+        {2147483646u, 2147483646u, 2147483647u, 2},
+        {2147483647u, 1000001u, 1000002u, 1},
+    };
+    for (const auto& c : cases) {
+        Document document;
+        document.nextId = c.nextId;
+        document.setSwing(40);
+        EXPECT_EQ(c.committed, document.commitEdit()) << c.nextId;
+        EXPECT_EQ(c.committed, document.currentId) << c.nextId;
+        EXPECT_EQ(c.next, document.nextId) << c.nextId;
+        EXPECT_EQ(c.entries, document.history.size()) << c.nextId;
+
+        Document reopened;
+        reopened.project = document.project;
+        ASSERT_TRUE(reopened.loadHistory(document.saveHistory(200))) << c.nextId;
+        EXPECT_EQ(idsOf(document), idsOf(reopened)) << c.nextId;
+        EXPECT_EQ(c.next, reopened.nextId) << c.nextId;
+        EXPECT_TRUE(Document::rebuild(reopened.history.at(c.committed)) == document.project) << c.nextId;
+    }
+}
+
 TEST(HistoryText, RefusedTextsChangeNothing)
 {
     Project differentVelocity;
