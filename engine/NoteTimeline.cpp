@@ -9,6 +9,11 @@ namespace {
 
 constexpr double kTolerance = 1e-6;
 
+// Besides the two repetitions of each note that the item's ends may clip away, every repetition of a note
+// longer than the tolerance is kept, so the cap fills long before this many are examined; the budget
+// only stops items whose positions are so large that rounding eats the notes.
+constexpr int64_t kExaminedRepetitionsBeyondClipped = 16 * int64_t(NoteTimeline::kMaxNotes);
+
 // Host values may be anything; a repetition count is only formed from a finite, representable value.
 bool toRepetition(double value, int64_t& out)
 {
@@ -34,15 +39,22 @@ bool keepsPitch(const SourceNote& note, int lo, int hi)
     return !note.muted && note.pitch >= 0 && note.pitch <= 127 && note.pitch >= lo && note.pitch <= hi;
 }
 
+// A repetition lies inside both the item and the note, so it is never longer than either.
+bool longerThanTolerance(double start, double end)
+{
+    return end > start + kTolerance;
+}
+
 void addRepetitions(const SourceItem& item, const SourceNote& note, double loopLength,
                     const std::function<double(double)>& barStartOf, const std::function<double(double)>& toQN,
-                    std::vector<TimelineNote>& out)
+                    int64_t& budget, std::vector<TimelineNote>& out)
 {
     int64_t first = 0;
     int64_t last = 0;
     if (!repetitionRange(item, note, loopLength, first, last))
         return;
-    for (int64_t k = first; k <= last && out.size() < NoteTimeline::kMaxNotes; ++k) {
+    for (int64_t k = first; k <= last && out.size() < NoteTimeline::kMaxNotes && budget > 0; ++k) {
+        --budget;
         const double offset = double(k) * loopLength;
         double s = std::max(item.start, note.start + offset);
         double e = std::min(item.end, note.end + offset);
@@ -66,14 +78,15 @@ NoteTimeline buildTimeline(const std::vector<SourceItem>& items, int lo, int hi,
     NoteTimeline timeline;
     std::vector<TimelineNote>& notes = timeline.notes;
     for (const SourceItem& item : items) {
-        if (item.muted || !(item.end > item.start))
+        if (item.muted || !longerThanTolerance(item.start, item.end))
             continue;
         const double loopLength = item.looped && item.loopLength > kTolerance ? item.loopLength : 0.0;
+        int64_t budget = kExaminedRepetitionsBeyondClipped + 2 * int64_t(item.notes.size());
         for (const SourceNote& note : item.notes) {
             if (notes.size() >= NoteTimeline::kMaxNotes)
                 break;
-            if (keepsPitch(note, lo, hi))
-                addRepetitions(item, note, loopLength, barStartOf, toQN, notes);
+            if (keepsPitch(note, lo, hi) && longerThanTolerance(note.start, note.end))
+                addRepetitions(item, note, loopLength, barStartOf, toQN, budget, notes);
         }
     }
     std::stable_sort(notes.begin(), notes.end(), [](const TimelineNote& a, const TimelineNote& b) {

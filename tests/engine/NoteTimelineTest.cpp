@@ -105,6 +105,21 @@ TEST(BuildTimeline, StopsAtTheNoteCap)
     EXPECT_EQ(NoteTimeline::kMaxNotes, buildTimeline({looped}, 60, 60, {}, {}).notes.size());
 }
 
+// Each case would count through about 1e12 repetitions on the main thread if every one were examined.
+TEST(BuildTimeline, LongLoopsWithNotesThatAreNeverKeptStayBounded)
+{
+    const SourceItem tooShort = item(0, 1e12, {{60, 0, 1e-7, false}, {61, 0, 1e-6, false}, {62, 0, 0.5, false}}, 1.0);
+    const NoteTimeline t = buildTimeline({tooShort}, 60, 83, {}, {});
+    ASSERT_EQ(NoteTimeline::kMaxNotes, t.notes.size());
+    EXPECT_EQ(62, t.notes.front().pitch);
+    EXPECT_EQ(62, t.notes.back().pitch);
+    EXPECT_EQ(double(NoteTimeline::kMaxNotes - 1), t.notes.back().start);
+
+    // So far from the origin that rounding swallows nearly every repetition of a note of 2e-6.
+    const SourceItem rounded = item(1e15, 1e15 + 1e9, {{60, 0, 2e-6, false}}, 1e-3);
+    EXPECT_LT(buildTimeline({rounded}, 60, 60, {}, {}).notes.size(), NoteTimeline::kMaxNotes);
+}
+
 TEST(BuildTimeline, UnrepresentableRepetitionsAddNothing)
 {
     const SourceItem huge = item(-1e300, 1e300, {{60, 0, 1, false}}, 1e-5);
