@@ -6,6 +6,8 @@
 #include "engine/Engine.h"
 #include "model/Document.h"
 #include "platform/iplug/IPlugVST3.h"
+#include "plugin/ReaperApi.h"
+#include "plugin/TimelinePoller.h"
 
 #include <array>
 #include <cstdint>
@@ -21,10 +23,18 @@ public:
     ~Clatterpine() override;
 
     void OnParamChange(int, iplug::EParamSource, int) override {}
+    void OnIdle() override { pollTimeline(); }
     Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
     void ProcessBlock(double** inputs, double** outputs, int frames) override;
     void ProcessMidiMsg(const iplug::IMidiMsg&) override {}
     void OnReset() override;
+
+    // Tells the editor whether the host is REAPER and, there, hands each new timeline of the track to
+    // the engine.
+    void pollTimeline();
+    // Both bind the table through the context the host gave to initialize; false without one.
+    bool attachReaper(cpn::ReaperApi& api);
+    bool attachTimeline(cpn::ReaperApi& api) { return attachReaper(api); }
 
     // The engine's view of the host's transport for a block of `frames`.
     cpn::BlockContext blockContext(int frames) const;
@@ -49,6 +59,7 @@ private:
     std::array<cpn::ParamChange, kMaxParamChanges> mParamChanges{};
     int32_t mParamChangeCount = 0;
     int32_t mMidiOutCount = 0;
+    cpn::TimelinePoller mTimeline{[this](cpn::ReaperApi& api) { return attachTimeline(api); }};
     cpn::Document mDocument; // a default project with history entry 0
     cpn::Engine mEngine;
     cpn::GridMetrics mMetrics;

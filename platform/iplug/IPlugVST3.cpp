@@ -47,6 +47,7 @@ IPlugVST3::IPlugVST3(const InstanceInfo&, const Config& config)
 
 IPlugVST3::~IPlugVST3()
 {
+    mIdleTimer.detach();
     if (mComponentHandler)
         mComponentHandler->release();
 }
@@ -114,18 +115,6 @@ uint32 PLUGIN_API IPlugVST3::release()
     if (left == 0)
         delete this;
     return left;
-}
-
-// IPluginBase: nothing to set up or tear down, so a second call of either is harmless.
-
-tresult PLUGIN_API IPlugVST3::initialize(FUnknown*)
-{
-    return kResultOk;
-}
-
-tresult PLUGIN_API IPlugVST3::terminate()
-{
-    return kResultOk;
 }
 
 // IComponent --------------------------------------------------------------------------------------

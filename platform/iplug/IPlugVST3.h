@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/iplug/IdleTimer.h"
 #include "platform/iplug/IPlugConfig.h"
 #include "platform/iplug/IPlugConstants.h"
 #include "platform/iplug/IPlugMidi.h"
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace iplug {
@@ -55,13 +57,26 @@ public:
     virtual void OnParamChangeUI(int, EParamSource) {}
     // While no block runs: the host set up or stopped processing.
     virtual void OnReset() {}
+    // Main thread, every 20 ms while a host run loop drives the idle timer.
+    virtual void OnIdle() {}
+
+    // The context the host gave to initialize, held until terminate; null outside that span.
+    Steinberg::FUnknown* GetHostContext() const { return mHostContext; }
+    // The host's name in lower case, as the host gave it to initialize; empty outside that span.
+    const std::string& GetHostName() const { return mHostName; }
+    bool HostIsReaper() const;
+    // A window's run loop drives the idle timer while the host context gave none; detaching a loop
+    // that does not drive it changes nothing.
+    void AttachIdleRunLoop(Steinberg::Linux::IRunLoop* loop);
+    void DetachIdleRunLoop(Steinberg::Linux::IRunLoop* loop);
 
     // FUnknown
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     Steinberg::uint32 PLUGIN_API addRef() override;
     Steinberg::uint32 PLUGIN_API release() override;
 
-    // IPluginBase
+    // IPluginBase. Hosts call both twice on this one object; a second initialize holds the new context
+    // in place of the earlier one, and the first terminate ends the connection.
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
     Steinberg::tresult PLUGIN_API terminate() override;
 
@@ -136,6 +151,7 @@ private:
     Steinberg::int32 audioChannels(Steinberg::Vst::BusDirection dir) const;
     bool hasEventBus(Steinberg::Vst::BusDirection dir) const;
     IParam* paramForId(Steinberg::Vst::ParamID id);
+    void startIdleTimer();
 
     // Processing.
     void applyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
@@ -150,6 +166,9 @@ private:
     IParam mBypass;
     std::atomic<Steinberg::uint32> mRefCount{1};
     Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
+    Steinberg::IPtr<Steinberg::FUnknown> mHostContext;
+    std::string mHostName;
+    IdleTimer mIdleTimer{[this] { OnIdle(); }};
 
     // Set up while no block runs.
     double mSampleRate = 44100.0;

@@ -31,6 +31,14 @@ IPluginFactory* CPluginFactory::shared(CPluginFactory* (*make)())
     return gShared;
 }
 
+IPtr<FUnknown> CPluginFactory::sharedHostContext()
+{
+    std::lock_guard lock(gSharedMutex);
+    if (!gShared)
+        return nullptr;
+    return gShared->hostContext;
+}
+
 tresult PLUGIN_API CPluginFactory::queryInterface(const TUID iid, void** obj)
 {
     if (!obj)
@@ -129,9 +137,11 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
     return kInvalidArgument;
 }
 
-tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown*)
+tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown* context)
 {
-    return kNotImplemented;
+    std::lock_guard lock(gSharedMutex);
+    hostContext = context;
+    return kResultOk;
 }
 
 } // namespace Steinberg

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/base/smartpointer.h"
 
 #include <atomic>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     // The module's one factory, with a reference for the caller: made by `make` on the first call,
     // and again after the host released the last reference; otherwise the same one again.
     static IPluginFactory* shared(CPluginFactory* (*make)());
+    // The host context given to the shared factory, with a reference for the caller, or null.
+    static IPtr<FUnknown> sharedHostContext();
 
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
     uint32 PLUGIN_API addRef() override;
@@ -34,6 +37,7 @@ public:
     tresult PLUGIN_API createInstance(FIDString cid, FIDString iid, void** obj) override;
     tresult PLUGIN_API getClassInfo2(int32 index, PClassInfo2* info) override;
     tresult PLUGIN_API getClassInfoUnicode(int32 index, PClassInfoW* info) override;
+    // Held until another context (or null) replaces it, or the factory goes.
     tresult PLUGIN_API setHostContext(FUnknown* context) override;
 
 private:
@@ -47,6 +51,7 @@ private:
 
     PFactoryInfo factoryInfo;
     std::vector<ClassEntry> classes;
+    IPtr<FUnknown> hostContext;
     std::atomic<uint32> refCount{1};
 };
 

@@ -1,0 +1,50 @@
+#include "platform/iplug/IdleTimer.h"
+
+using namespace Steinberg;
+
+namespace iplug {
+
+bool IdleTimer::attach(Linux::IRunLoop* next)
+{
+    if (next == loop)
+        return loop != nullptr;
+    detach();
+    if (!next || next->registerTimer(this, kIntervalMs) != kResultOk)
+        return false;
+    loop = next;
+    return true;
+}
+
+void IdleTimer::detach(Linux::IRunLoop* goingAway)
+{
+    if (goingAway && goingAway == loop)
+        detach();
+}
+
+void IdleTimer::detach()
+{
+    if (!loop)
+        return;
+    loop->unregisterTimer(this);
+    loop = nullptr;
+}
+
+void PLUGIN_API IdleTimer::onTimer()
+{
+    if (onIdle)
+        onIdle();
+}
+
+tresult PLUGIN_API IdleTimer::queryInterface(const TUID iid, void** obj)
+{
+    if (!obj)
+        return kInvalidArgument;
+    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, Linux::ITimerHandler::iid)) {
+        *obj = static_cast<Linux::ITimerHandler*>(this);
+        return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+} // namespace iplug

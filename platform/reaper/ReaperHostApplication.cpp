@@ -1,0 +1,3 @@
+#include "platform/reaper/ReaperHostApplication.h"
+
+DEF_CLASS_IID(IReaperHostApplication)
