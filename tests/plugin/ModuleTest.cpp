@@ -1,6 +1,8 @@
 // Loads the built bundle's shared object the way a Linux host does and walks a host's calls
 // through the VST3 interfaces only.
+#include "tests/plugin/FakeReaperHost.h"
 #include "tests/plugin/TestHost.h"
+#include "tests/plugin/TestRunLoop.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstmessage.h"
@@ -299,6 +301,65 @@ TEST_F(ModuleTest, ScannerCallOrder)
     EXPECT_EQ(component->terminate(), kResultOk);
     EXPECT_EQ(component->release(), 1u);
     EXPECT_EQ(processor->release(), 0u);
+}
+
+// In REAPER the idle timer on the context's run loop binds REAPER's functions and reads the track, until
+// terminate unregisters it; outside REAPER the same timer asks REAPER for nothing.
+TEST_F(ModuleTest, TheIdleTimerReadsTheTrackInReaperOnlyAndStopsAtTerminate)
+{
+    for (const std::u16string name : {u"REAPER", u"Clatterpine Test Host"}) {
+        const bool inReaper = name == u"REAPER";
+        FakeReaper reaper;
+        FakeItem item;
+        item.length = 2.0;
+        item.take = FakeTake();
+        item.take->notes = {{60, 0.0, 1.0}};
+        reaper.items = {item};
+        TestRunLoop loop;
+        FakeReaperHost host(reaper, name);
+        host.runLoop = &loop;
+        IComponent* component = create<IComponent>(IComponent::iid);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->initialize(static_cast<IHostApplication*>(&host)), kResultOk);
+        ASSERT_EQ(loop.timers.size(), 1u);
+        EXPECT_EQ(loop.timers[0].milliseconds, 20u);
+        loop.tick();
+        EXPECT_EQ(host.reaperQueries, inReaper ? 1 : 0);
+        EXPECT_EQ(reaper.calls("MIDI_CountEvts"), inReaper ? 1 : 0);
+        EXPECT_EQ(reaper.calls("MIDI_GetNote"), inReaper ? 1 : 0);
+
+        EXPECT_EQ(component->terminate(), kResultOk);
+        EXPECT_TRUE(loop.timers.empty());
+        EXPECT_EQ(loop.references, 0u);
+        reaper.forgetCalls();
+        loop.tick();
+        EXPECT_EQ(reaper.calls("GetProjectStateChangeCount"), 0);
+        EXPECT_EQ(component->release(), 0u);
+        EXPECT_EQ(host.references, 0u);
+    }
+}
+
+// A host may give its run loop to the factory rather than with each instance.
+TEST_F(ModuleTest, TheFactorysHostContextGivesTheRunLoopWhenInitializeGivesNone)
+{
+    IPluginFactory3* factory3 = nullptr;
+    ASSERT_EQ(factory->queryInterface(IPluginFactory3::iid, reinterpret_cast<void**>(&factory3)), kResultOk);
+    TestRunLoop loop;
+    EXPECT_EQ(factory3->setHostContext(&loop), kResultOk);
+    EXPECT_EQ(loop.references, 1u);
+
+    HostApplication host;
+    IComponent* component = create<IComponent>(IComponent::iid);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->initialize(&host), kResultOk);
+    EXPECT_EQ(loop.timers.size(), 1u);
+    EXPECT_EQ(component->terminate(), kResultOk);
+    EXPECT_TRUE(loop.timers.empty());
+    EXPECT_EQ(component->release(), 0u);
+
+    EXPECT_EQ(factory3->setHostContext(nullptr), kResultOk);
+    EXPECT_EQ(loop.references, 0u);
+    EXPECT_EQ(factory3->release(), 1u);
 }
 
 } // namespace
