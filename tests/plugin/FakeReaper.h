@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A REAPER of our own behind the nineteen extension functions: one track of items with takes and notes,
@@ -42,6 +43,17 @@ struct FakeItem {
     double lanePlays = 1.0;
     std::optional<FakeTake> take;
 };
+
+// An item at `position` seconds of `length` seconds whose active take is MIDI with these notes.
+inline FakeItem midiItem(double position, double length, std::vector<FakeNote> notes)
+{
+    FakeItem item;
+    item.position = position;
+    item.length = length;
+    item.take = FakeTake();
+    item.take->notes = std::move(notes);
+    return item;
+}
 
 struct FakeTempoMarker {
     double time = 0.0; // seconds

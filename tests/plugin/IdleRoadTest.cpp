@@ -3,7 +3,6 @@
 #include "tests/plugin/ClatterpineProbe.h"
 #include "tests/plugin/FakeReaperHost.h"
 #include "tests/plugin/PluginSession.h"
-#include "tests/plugin/ReaperScene.h"
 #include "tests/plugin/TestRunLoop.h"
 
 #include <gtest/gtest.h>
@@ -172,11 +171,7 @@ TEST_F(IdleRoadTest, PlaybackInsideAHeldTriggerNoteStartsThePatternFromTheNotesS
     for (const auto& c : cases) {
         const std::string shown(c.host.begin(), c.host.end());
         FakeReaper track;
-        FakeItem item;
-        item.length = 8.0;
-        item.take = FakeTake();
-        item.take->notes = {{60, 1.3, 8.0}};
-        track.items = {item};
+        track.items = {midiItem(0.0, 8.0, {{60, 1.3, 8.0}})};
         TestRunLoop ticks;
         FakeReaperHost context(track, c.host);
         context.runLoop = &ticks;

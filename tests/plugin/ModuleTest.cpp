@@ -310,11 +310,7 @@ TEST_F(ModuleTest, TheIdleTimerReadsTheTrackInReaperOnlyAndStopsAtTerminate)
     for (const std::u16string name : {u"REAPER", u"Clatterpine Test Host"}) {
         const bool inReaper = name == u"REAPER";
         FakeReaper reaper;
-        FakeItem item;
-        item.length = 2.0;
-        item.take = FakeTake();
-        item.take->notes = {{60, 0.0, 1.0}};
-        reaper.items = {item};
+        reaper.items = {midiItem(0.0, 2.0, {{60, 0.0, 1.0}})};
         TestRunLoop loop;
         FakeReaperHost host(reaper, name);
         host.runLoop = &loop;
