@@ -1,11 +1,5 @@
 #include "platform/x11/RunLoopHandlers.h"
 
-namespace Steinberg::Linux {
-DEF_CLASS_IID(IEventHandler)
-DEF_CLASS_IID(ITimerHandler)
-DEF_CLASS_IID(IRunLoop)
-} // namespace Steinberg::Linux
-
 namespace cpn::x11 {
 
 namespace {
