@@ -106,6 +106,8 @@ public:
     bool pressInside = false;
     double pressFlash = 0.0;
     bool pressFlashPending = false;
+    // The button drawn pressed now, or -1.
+    int shownPressedButton() const;
 
     // Lane length and lane move drags.
     int moveLane = -1;

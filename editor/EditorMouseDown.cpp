@@ -28,6 +28,13 @@ void Editor::setPressedLook(int button, bool doubleClick)
     pressFlashPending = button >= 0 && doubleClick;
 }
 
+// Held while the pointer stays on it, or flashing after its release.
+int Editor::shownPressedButton() const
+{
+    const bool shown = pressHeld ? pressInside : pressFlash > 0.0;
+    return pressedButton >= 0 && shown ? pressedButton : -1;
+}
+
 // A press ends whatever a lost release left running.
 void Editor::endDrags()
 {

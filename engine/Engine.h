@@ -19,6 +19,9 @@ namespace cpn {
 // The real-time sequencer. The audio thread calls process(); the main thread publishes snapshots,
 // stores requests and reads the reports. Nothing shared is locked. Large: build it on the heap.
 class Engine {
+    // Tests push report entries that the engine itself never makes.
+    friend struct EngineReportsForTests;
+
 public:
     struct HeldNote {
         bool active = false;
