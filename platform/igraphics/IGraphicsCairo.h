@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/igraphics/IGraphics.h"
+#include "platform/igraphics/PangoText.h"
+
+#include <cairo.h>
+
+#include <string>
+
+namespace iplug::igraphics {
+
+// The Cairo back end: draws every frame into an image of the window's device pixels (unscaled size times
+// draw scale times screen scale), which can be read back or written to a PNG file.
+class IGraphicsCairo : public IGraphics {
+public:
+    IGraphicsCairo(IGEditorDelegate& delegate, int width, int height, int fps, float scale);
+    ~IGraphicsCairo() override;
+
+    bool LoadFont(const char* fontID, const char* fontName, ETextStyle style) override;
+
+    using IGraphics::DrawRoundRect;
+    using IGraphics::FillRoundRect;
+    void FillRect(const IColor& colour, const IRECT& bounds, const IBlend* blend = nullptr) override;
+    void FillRoundRect(const IColor& colour, const IRECT& bounds, float cRTL, float cRTR, float cRBR, float cRBL,
+                       const IBlend* blend = nullptr) override;
+    void DrawRoundRect(const IColor& colour, const IRECT& bounds, float cRTL, float cRTR, float cRBR, float cRBL,
+                       const IBlend* blend = nullptr, float thickness = 1.0f) override;
+    void DrawLine(const IColor& colour, float x1, float y1, float x2, float y2, const IBlend* blend = nullptr,
+                  float thickness = 1.0f) override;
+    void DrawCircle(const IColor& colour, float cx, float cy, float r, const IBlend* blend = nullptr,
+                    float thickness = 1.0f) override;
+    void FillCircle(const IColor& colour, float cx, float cy, float r, const IBlend* blend = nullptr) override;
+    void FillTriangle(const IColor& colour, float x1, float y1, float x2, float y2, float x3, float y3,
+                      const IBlend* blend = nullptr) override;
+    void DrawFittedBitmap(const IBitmap& bitmap, const IRECT& bounds, const IBlend* blend = nullptr) override;
+    void PathClipRegion(const IRECT& bounds = IRECT()) override;
+    float MeasureText(const IText& text, const char* str, IRECT& bounds) const override;
+
+    int PixelWidth() const { return cairo_image_surface_get_width(mSurface); }
+    int PixelHeight() const { return cairo_image_surface_get_height(mSurface); }
+    // One device pixel of the frame, with straight alpha; transparent outside the frame.
+    IColor PixelAt(int px, int py) const;
+    bool WritePng(const std::string& path) const;
+
+protected:
+    void BeginFrame() override;
+    void OnScaleChanged() override;
+    void StrokePath(const std::vector<PathCommand>& path, const IColor& colour, float thickness,
+                    const IStrokeOptions& options) override;
+    void RenderText(const IText& text, const std::string& utf8, const IRECT& bounds) override;
+
+private:
+    void CreateSurface();
+    void SetSource(const IColor& colour);
+    void RoundRectPath(const IRECT& bounds, float cRTL, float cRTR, float cRBR, float cRBL);
+
+    cairo_surface_t* mSurface = nullptr;
+    cairo_t* mCr = nullptr;
+    PangoText mText;
+};
+
+} // namespace iplug::igraphics

@@ -1,0 +1,179 @@
+#include "platform/igraphics/PangoText.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <numbers>
+#include <strings.h>
+
+namespace iplug::igraphics {
+
+namespace {
+
+constexpr double kReferenceEm = 1000.0;
+
+// The installed family that stands in for a requested one.
+std::string standIn(const std::string& family)
+{
+    return strcasecmp(family.c_str(), "Arial") == 0 ? "Liberation Sans" : family;
+}
+
+// Whether fontconfig has a font of this family itself, not merely a substitute for it.
+bool installed(const std::string& family, bool bold)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    bool found = false;
+    FcChar8* matched = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch)
+        found = strcasecmp(reinterpret_cast<const char*>(matched), family.c_str()) == 0;
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+void setSource(cairo_t* cr, const IColor& c)
+{
+    cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
+}
+
+} // namespace
+
+PangoText::PangoText()
+    : mFontMap(pango_cairo_font_map_new()), mMeasureContext(pango_font_map_create_context(mFontMap)),
+      mOptions(cairo_font_options_create())
+{
+    // Unhinted metrics keep a text's width proportional to its size at every scale.
+    cairo_font_options_set_antialias(mOptions, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(mOptions, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(mOptions, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(mMeasureContext, mOptions);
+    pango_context_set_round_glyph_positions(mMeasureContext, FALSE);
+}
+
+PangoText::~PangoText()
+{
+    for (auto& [id, font] : mFonts)
+        pango_font_description_free(font.description);
+    g_object_unref(mMeasureContext);
+    g_object_unref(mFontMap);
+    cairo_font_options_destroy(mOptions);
+}
+
+bool PangoText::loadFont(const std::string& id, const std::string& family, ETextStyle style)
+{
+    const std::string name = standIn(family);
+    const bool bold = style == ETextStyle::Bold;
+    if (!installed(name, bold))
+        return false;
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, name.c_str());
+    pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(description, kReferenceEm * PANGO_SCALE);
+    PangoFont* loaded = pango_font_map_load_font(mFontMap, mMeasureContext, description);
+    if (!loaded) {
+        pango_font_description_free(description);
+        return false;
+    }
+    PangoFontMetrics* metrics = pango_font_get_metrics(loaded, nullptr);
+    const double ascent = pango_font_metrics_get_ascent(metrics);
+    const double height = ascent + pango_font_metrics_get_descent(metrics);
+    pango_font_metrics_unref(metrics);
+    g_object_unref(loaded);
+    if (height <= 0.0) {
+        pango_font_description_free(description);
+        return false;
+    }
+    Font font{description, float(kReferenceEm * PANGO_SCALE / height), float(ascent / height)};
+    if (auto old = mFonts.find(id); old != mFonts.end()) {
+        pango_font_description_free(old->second.description);
+        old->second = font;
+    } else {
+        mFonts.emplace(id, font);
+    }
+    return true;
+}
+
+const PangoText::Font* PangoText::find(const std::string& id) const
+{
+    const auto found = mFonts.find(id);
+    return found == mFonts.end() ? nullptr : &found->second;
+}
+
+PangoText::Line PangoText::layOut(PangoContext* context, const Font& font, const IText& text,
+                                  const std::string& utf8) const
+{
+    PangoFontDescription* description = pango_font_description_copy(font.description);
+    pango_font_description_set_absolute_size(description, double(text.mSize * font.emPerHeight) * PANGO_SCALE);
+    Line line;
+    line.layout = pango_layout_new(context);
+    pango_layout_set_font_description(line.layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_single_paragraph_mode(line.layout, TRUE);
+    pango_layout_set_text(line.layout, utf8.c_str(), int(utf8.size()));
+    PangoRectangle logical;
+    pango_layout_get_extents(line.layout, nullptr, &logical);
+    line.width = float(logical.width) / PANGO_SCALE;
+    line.logicalX = float(logical.x) / PANGO_SCALE;
+    line.baseline = float(pango_layout_get_baseline(line.layout)) / PANGO_SCALE;
+    return line;
+}
+
+IRECT PangoText::place(const IText& text, float width, const IRECT& bounds)
+{
+    const float x = text.mAlign == EAlign::Near     ? bounds.L
+                    : text.mAlign == EAlign::Center ? bounds.MW() - 0.5f * width
+                                                    : bounds.R - width;
+    const float y = text.mVAlign == EVAlign::Top      ? bounds.T
+                    : text.mVAlign == EVAlign::Middle ? bounds.MH() - 0.5f * text.mSize
+                                                      : bounds.B - text.mSize;
+    return {x, y, x + width, y + text.mSize};
+}
+
+float PangoText::measure(const IText& text, const std::string& utf8, IRECT& bounds) const
+{
+    const Font* font = find(text.mFont);
+    float width = 0.0f;
+    if (font && text.mSize > 0.0f && !utf8.empty()) {
+        Line line = layOut(mMeasureContext, *font, text, utf8);
+        width = line.width;
+        g_object_unref(line.layout);
+    }
+    bounds = place(text, width, bounds);
+    return width;
+}
+
+void PangoText::draw(cairo_t* cr, const IText& text, const std::string& utf8, const IRECT& bounds) const
+{
+    const Font* font = find(text.mFont);
+    if (!font || text.mSize <= 0.0f || utf8.empty())
+        return;
+    cairo_save(cr);
+    if (text.mAngle != 0.0f) {
+        cairo_translate(cr, bounds.MW(), bounds.MH());
+        cairo_rotate(cr, text.mAngle * std::numbers::pi / 180.0);
+        cairo_translate(cr, -bounds.MW(), -bounds.MH());
+    }
+    PangoContext* context = pango_font_map_create_context(mFontMap);
+    pango_cairo_update_context(cr, context);
+    pango_cairo_context_set_font_options(context, mOptions);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    Line line = layOut(context, *font, text, utf8);
+    const IRECT box = place(text, line.width, bounds);
+    const float baseline = box.T + text.mSize * font->ascentPerHeight;
+    cairo_move_to(cr, box.L - line.logicalX, baseline - line.baseline);
+    setSource(cr, text.mFGColor);
+    pango_cairo_show_layout(cr, line.layout);
+    g_object_unref(line.layout);
+    g_object_unref(context);
+    cairo_restore(cr);
+}
+
+} // namespace iplug::igraphics

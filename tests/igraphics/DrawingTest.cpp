@@ -1,0 +1,253 @@
+#include "tests/igraphics/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <vector>
+
+using namespace iplug::igraphics;
+using cpn::test::Canvas;
+using cpn::test::near;
+
+namespace {
+
+const IColor kTransparent(0, 0, 0, 0);
+const IColor kRed(255, 200, 10, 20);
+const IColor kBackground(255, 21, 23, 28);
+
+TEST(Drawing, FillHitsExactPixelsAtEveryScale)
+{
+    struct Case {
+        float drawScale;
+        float screenScale;
+    };
+    for (const Case c : {Case{1.0f, 1.0f}, Case{2.0f, 1.0f}, Case{1.0f, 2.0f}, Case{1.5f, 2.0f}}) {
+        Canvas canvas(100, 50, c.drawScale, c.screenScale);
+        EXPECT_EQ(canvas.g.PixelWidth(), int(100 * c.drawScale * c.screenScale + 0.5f));
+        canvas.g.FillRect(kRed, IRECT(10, 10, 30, 20));
+        const float s = canvas.scale();
+        EXPECT_EQ(canvas.g.PixelAt(int(10 * s), int(10 * s)), kRed) << s;
+        EXPECT_EQ(canvas.g.PixelAt(int(30 * s) - 1, int(20 * s) - 1), kRed) << s;
+        EXPECT_EQ(canvas.g.PixelAt(int(30 * s), int(15 * s)), kTransparent) << s;
+        EXPECT_EQ(canvas.g.PixelAt(int(20 * s), int(10 * s) - 1), kTransparent) << s;
+    }
+}
+
+TEST(Drawing, StraightAlphaIsCompositedOverWhatIsThere)
+{
+    Canvas canvas(40, 20);
+    canvas.g.FillRect(kBackground, IRECT(0, 0, 40, 20));
+    canvas.g.FillRect(IColor(128, 255, 255, 255), IRECT(0, 0, 20, 20));
+    canvas.g.FillRect(IColor(240, 21, 23, 28), IRECT(20, 0, 40, 20));
+    auto over = [](int src, int dst, int a) { return int(src * a / 255.0 + dst * (1.0 - a / 255.0) + 0.5); };
+    EXPECT_TRUE(near(canvas.at(5, 5), IColor(255, over(255, 21, 128), over(255, 23, 128), over(255, 28, 128))))
+        << canvas.at(5, 5);
+    EXPECT_TRUE(near(canvas.at(30, 5), kBackground)) << canvas.at(30, 5);
+
+    Canvas empty(10, 10);
+    empty.g.FillRect(IColor(69, 57, 131, 199), IRECT(0, 0, 10, 10));
+    EXPECT_TRUE(near(empty.at(5, 5), IColor(69, 57, 131, 199), 2)) << empty.at(5, 5);
+}
+
+TEST(Drawing, ClipIsReplacedNotNarrowedAndResetByTheEmptyRectangle)
+{
+    Canvas canvas(100, 20);
+    const IRECT all(0, 0, 100, 20);
+    canvas.g.PathClipRegion(IRECT(0, 0, 20, 20));
+    canvas.g.PathClipRegion(IRECT(40, 0, 60, 20));
+    canvas.g.FillRect(kRed, all);
+    EXPECT_EQ(canvas.at(10, 10), kTransparent);
+    EXPECT_EQ(canvas.at(50, 10), kRed);
+    EXPECT_EQ(canvas.at(80, 10), kTransparent);
+
+    canvas.g.PathClipRegion();
+    canvas.g.FillRect(kBackground, all);
+    EXPECT_EQ(canvas.at(10, 10), kBackground);
+    EXPECT_EQ(canvas.at(80, 10), kBackground);
+}
+
+TEST(Drawing, FourCornerRadiiGoClockwiseFromTopLeft)
+{
+    // Radii top left 0, top right 12, bottom right 4, bottom left 20 (over half the height: limited to 15).
+    Canvas canvas(100, 50);
+    const IRECT r(10, 10, 90, 40);
+    canvas.g.FillRoundRect(kRed, r, 0.0f, 12.0f, 4.0f, 20.0f);
+    struct Probe {
+        float x;
+        float y;
+        bool painted;
+    };
+    const Probe probes[] = {
+        {10.5f, 10.5f, true},   // square top left
+        {89.5f, 10.5f, false},  // rounded top right
+        {86.0f, 13.0f, true},   //   inside its 12-unit arc
+        {89.5f, 39.5f, false},  // rounded bottom right
+        {88.0f, 38.0f, true},   //   a 4-unit arc keeps this
+        {12.0f, 38.0f, false},  // bottom left with radius 15
+        {16.0f, 32.0f, true},   //   inside it
+        {50.0f, 25.0f, true},   // middle
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(canvas.at(p.x, p.y).A > 0, p.painted) << p.x << "," << p.y;
+
+    Canvas outline(100, 50);
+    outline.g.DrawRoundRect(kRed, r, 0.0f, 12.0f, 4.0f, 20.0f, nullptr, 2.0f);
+    EXPECT_EQ(outline.at(10.2f, 10.2f), kRed); // the square corner's outline reaches the corner
+    EXPECT_EQ(outline.at(50, 25).A, 0);        // an outline is not filled
+    EXPECT_EQ(outline.at(50, 10.5f), kRed);
+}
+
+TEST(Drawing, StrokeCapsEndAtTheLineOrBeyondIt)
+{
+    struct Case {
+        ELineCap cap;
+        bool pastTheEnd;
+    };
+    for (const Case c : {Case{ELineCap::Butt, false}, Case{ELineCap::Round, true}, Case{ELineCap::Square, true}}) {
+        Canvas canvas(100, 40);
+        IStrokeOptions options;
+        options.mCapOption = c.cap;
+        canvas.g.PathMoveTo(20, 20);
+        canvas.g.PathLineTo(60, 20);
+        canvas.g.PathStroke(IPattern(kRed), 10.0f, options);
+        EXPECT_EQ(canvas.at(40, 16), kRed);
+        EXPECT_EQ(canvas.at(62, 20).A > 0, c.pastTheEnd) << int(c.cap);
+        EXPECT_TRUE(canvas.g.GetPath().empty());
+    }
+
+    Canvas line(100, 40);
+    line.g.DrawLine(kRed, 20, 20, 60, 20, nullptr, 10.0f);
+    EXPECT_EQ(line.at(40, 16), kRed);
+    EXPECT_EQ(line.at(62, 20).A, 0); // plain lines have butt caps
+}
+
+TEST(Drawing, JoinsAndTheMiterLimit)
+{
+    // A sharp V: with a miter join its point reaches far beyond the corner, a miter limit of 1 or a round
+    // join cuts it off.
+    struct Case {
+        ELineJoin join;
+        float limit;
+        bool tipPainted;
+    };
+    for (const Case c : {Case{ELineJoin::Miter, 10.0f, true}, Case{ELineJoin::Miter, 1.0f, false},
+                         Case{ELineJoin::Round, 10.0f, false}, Case{ELineJoin::Bevel, 10.0f, false}}) {
+        Canvas canvas(100, 100);
+        IStrokeOptions options;
+        options.mJoinOption = c.join;
+        options.mMiterLimit = c.limit;
+        canvas.g.PathMoveTo(30, 80);
+        canvas.g.PathLineTo(50, 30);
+        canvas.g.PathLineTo(70, 80);
+        canvas.g.PathStroke(IPattern(kRed), 8.0f, options);
+        EXPECT_EQ(canvas.at(50, 22).A > 0, c.tipPainted) << int(c.join) << " " << c.limit;
+    }
+}
+
+TEST(Drawing, ArcsTurnClockwiseFromTwelveOClock)
+{
+    Canvas canvas(100, 100);
+    IStrokeOptions options;
+    canvas.g.PathArc(50, 50, 30, 0.0f, 90.0f);
+    canvas.g.PathStroke(IPattern(kRed), 4.0f, options);
+    EXPECT_GT(canvas.at(50 + 21.2f, 50 - 21.2f).A, 0); // half-way, upper right
+    EXPECT_EQ(canvas.at(50 - 21.2f, 50 - 21.2f).A, 0);
+    EXPECT_EQ(canvas.at(50, 80).A, 0);
+
+    Canvas counter(100, 100);
+    counter.g.PathArc(50, 50, 30, 0.0f, 90.0f, EWinding::CCW);
+    counter.g.PathStroke(IPattern(kRed), 4.0f, options);
+    EXPECT_EQ(counter.at(50 + 21.2f, 50 - 21.2f).A, 0);
+    EXPECT_GT(counter.at(50 - 21.2f, 50 + 21.2f).A, 0);
+}
+
+TEST(Drawing, CurvesCirclesAndTriangles)
+{
+    Canvas canvas(100, 100);
+    canvas.g.DrawCircle(kRed, 30, 30, 20, nullptr, 2.0f);
+    canvas.g.FillCircle(kRed, 75, 25, 10);
+    canvas.g.FillTriangle(kRed, 10, 60, 10, 95, 45, 77.5f);
+    canvas.g.PathMoveTo(55, 90);
+    canvas.g.PathCubicBezierTo(55, 50, 95, 50, 95, 90);
+    canvas.g.PathClose();
+    canvas.g.PathStroke(IPattern(kRed), 2.0f);
+    EXPECT_EQ(canvas.at(30, 10.5f), kRed);
+    EXPECT_EQ(canvas.at(30, 30).A, 0);
+    EXPECT_EQ(canvas.at(75, 25), kRed);
+    EXPECT_EQ(canvas.at(20, 77), kRed);
+    EXPECT_EQ(canvas.at(40, 62).A, 0);
+    EXPECT_EQ(canvas.at(75, 60).A, 255); // the curve's top lies at three quarters of its control points
+    EXPECT_EQ(canvas.at(75, 75).A, 0);
+    EXPECT_EQ(canvas.at(75, 90).A, 255); // the closing line
+}
+
+TEST(Drawing, EmptyAndNegativeSizesDrawNothing)
+{
+    Canvas canvas(100, 100);
+    canvas.g.FillRect(kRed, IRECT(50, 50, 40, 60));
+    canvas.g.FillRect(kRed, IRECT(10, 10, 10, 90));
+    canvas.g.FillRoundRect(kRed, IRECT(10, 10, 90, 10), 4.0f);
+    canvas.g.DrawRoundRect(kRed, IRECT(10, 10, 90, 90), 4.0f, nullptr, 0.0f);
+    canvas.g.DrawRoundRect(kRed, IRECT(10, 10, 90, 90), 4.0f, nullptr, -2.0f);
+    canvas.g.DrawLine(kRed, 10, 10, 90, 90, nullptr, -1.0f);
+    canvas.g.DrawCircle(kRed, 50, 50, -10.0f, nullptr, 2.0f);
+    canvas.g.FillCircle(kRed, 50, 50, -10.0f);
+    canvas.g.FillCircle(kRed, 50, 50, 0.0f);
+    canvas.g.PathArc(50, 50, -5.0f, -135.0f, 135.0f);
+    canvas.g.PathStroke(IPattern(kRed), 3.0f);
+    canvas.g.PathArc(50, 50, 20.0f, -135.0f, 135.0f);
+    canvas.g.PathStroke(IPattern(kRed), -0.5f);
+    EXPECT_EQ(canvas.inkedPixels(), 0);
+}
+
+// A PNG file in memory, left half red and right half blue.
+std::vector<unsigned char> twoColourPng()
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 2);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 2, 2);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 2, 0, 2, 2);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::vector<unsigned char> bytes;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* out, const unsigned char* data, unsigned int length) {
+            auto& v = *static_cast<std::vector<unsigned char>*>(out);
+            v.insert(v.end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+TEST(Bitmaps, DecodedFromMemoryCachedByNameAndFitted)
+{
+    Canvas canvas(100, 40);
+    const std::vector<unsigned char> png = twoColourPng();
+    const std::vector<unsigned char> garbage(png.begin(), png.begin() + 40);
+
+    EXPECT_FALSE(canvas.g.LoadBitmap("pic", garbage.data(), int(garbage.size())).IsValid());
+    EXPECT_FALSE(canvas.g.LoadBitmap("pic", png.data(), 0).IsValid());
+    const IBitmap bitmap = canvas.g.LoadBitmap("pic", png.data(), int(png.size()));
+    ASSERT_TRUE(bitmap.IsValid()); // the failures cached nothing
+    EXPECT_EQ(bitmap.W(), 4);
+    EXPECT_EQ(bitmap.H(), 2);
+    EXPECT_EQ(canvas.g.LoadBitmap("pic", garbage.data(), int(garbage.size())).GetImage(), bitmap.GetImage());
+    EXPECT_EQ(canvas.g.LoadBitmap("half", png.data(), int(png.size()), 1, false, 2).W(), 2);
+
+    canvas.g.DrawFittedBitmap(bitmap, IRECT(10, 10, 90, 30));
+    EXPECT_EQ(canvas.at(20, 20), IColor(255, 255, 0, 0));
+    EXPECT_EQ(canvas.at(80, 20), IColor(255, 0, 0, 255));
+    EXPECT_EQ(canvas.at(10.5f, 10.5f), IColor(255, 255, 0, 0)); // edges do not fade
+    EXPECT_EQ(canvas.at(5, 20).A, 0);
+    canvas.g.DrawFittedBitmap(IBitmap(), IRECT(0, 0, 100, 40));
+    EXPECT_EQ(canvas.at(5, 20).A, 0);
+}
+
+} // namespace
