@@ -1,0 +1,119 @@
+// Writes every scene of the editor's drawing as PNG files into a folder, at zoom 1 and 2 and at zoom 1 on
+// a screen of scale 2, for a person to look at.
+#include "editor/Icons.h"
+#include "editor/KnobPainter.h"
+#include "logo/LogoPng.h"
+#include "platform/igraphics/IGraphicsCairo.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+using namespace iplug::igraphics;
+
+namespace {
+
+using Painter = std::function<void(IGraphics&)>;
+
+struct Scene {
+    const char* name;
+    int width;
+    int height;
+    Painter paint;
+};
+
+struct Scale {
+    const char* suffix;
+    float draw;
+    float screen;
+};
+
+constexpr Scale kScales[] = {{"zoom100", 1.0f, 1.0f}, {"zoom200", 2.0f, 1.0f}, {"zoom100-screen2", 1.0f, 2.0f}};
+
+const IColor kBackground(255, 21, 23, 28);
+const IColor kButton(255, 42, 47, 58);
+const IColor kIconColour(255, 221, 221, 238);
+const IText kLabel(13.0f, IColor(255, 153, 170, 170), "Arial", EAlign::Near, EVAlign::Middle);
+
+class PaintedControl : public IControl {
+public:
+    PaintedControl(const IRECT& bounds, Painter paint) : IControl(bounds), mPaint(std::move(paint)) {}
+    void Draw(IGraphics& g) override { mPaint(g); }
+
+private:
+    Painter mPaint;
+};
+
+void paintIcons(IGraphics& g, float top, float box)
+{
+    for (int i = 0; i < cpn::icons::kIconCount; ++i) {
+        const float left = 110.0f + float(i) * (box + 6.0f);
+        const IRECT r(left, top, left + box, top + box);
+        g.FillRect(kButton, r);
+        cpn::icons::draw(g, cpn::icons::Icon(i), r, kIconColour, kButton);
+    }
+}
+
+void paintContactSheet(IGraphics& g)
+{
+    g.DrawText(kLabel, "Icons 40", IRECT(10, 10, 100, 50));
+    paintIcons(g, 10.0f, 40.0f);
+    g.DrawText(kLabel, "Icons 21", IRECT(10, 60, 100, 81));
+    paintIcons(g, 60.0f, 21.0f);
+
+    constexpr float kValues[] = {0.0f, 0.004f, 0.005f, 0.25f, 0.5f, 1.0f};
+    constexpr float kEmphases[] = {-1.0f, 0.27f, 0.5f, 1.0f};
+    char label[32];
+    for (int row = 0; row < 4; ++row) {
+        const float top = 100.0f + float(row) * 48.0f;
+        std::snprintf(label, sizeof label, "Knobs e=%.2f", double(kEmphases[row]));
+        g.DrawText(kLabel, label, IRECT(10, top, 100, top + 44));
+        for (int col = 0; col < 6; ++col) {
+            const float cx = 132.0f + float(col) * 52.0f;
+            drawKnobSized(g, cx, top + 22.0f, 38.4f, kValues[col], col * 3 + row, kEmphases[row]);
+        }
+    }
+    g.DrawText(kLabel, "Fitted knobs", IRECT(10, 300, 100, 340));
+    drawKnob(g, IRECT(110, 296, 150, 336), 0.7f, true, 4);
+    drawKnob(g, IRECT(160, 306, 240, 336), 0.3f, false, 12);
+
+    g.DrawText(kLabel, "Logos", IRECT(10, 350, 100, 380));
+    const IBitmap logo = g.LoadBitmap("Clatterpine-logo.png", cpn::logo::kPng, int(sizeof cpn::logo::kPng));
+    const IBitmap maker = g.LoadBitmap("Quenmarsh.png", cpn::logo::kQnmPng, int(sizeof cpn::logo::kQnmPng));
+    g.DrawFittedBitmap(logo, IRECT(110, 356, 261.2f, 368));
+    g.DrawFittedBitmap(maker, IRECT(290, 355.4f, 384.8f, 368.6f));
+    g.DrawFittedBitmap(logo, IRECT(110, 380, 362, 400));
+    g.DrawFittedBitmap(maker, IRECT(390, 379, 548, 401));
+}
+
+const Scene kScenes[] = {
+    {"contact-sheet", 770, 410, paintContactSheet},
+};
+
+bool render(const Scene& scene, const Scale& scale, const std::string& folder)
+{
+    IGEditorDelegate delegate;
+    IGraphicsCairo g(delegate, scene.width, scene.height, 0, scale.draw);
+    g.SetScreenScale(scale.screen);
+    g.LoadFont("Arial", "Arial", ETextStyle::Normal);
+    g.LoadFont("Arial Bold", "Arial", ETextStyle::Bold);
+    g.AttachPanelBackground(kBackground);
+    g.AttachControl(new PaintedControl(IRECT(0, 0, float(scene.width), float(scene.height)), scene.paint));
+    g.DrawFrame();
+    return g.WritePng(folder + "/" + scene.name + "-" + scale.suffix + ".png");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    bool ok = true;
+    for (const Scene& scene : kScenes)
+        for (const Scale& scale : kScales)
+            ok = render(scene, scale, argv[1]) && ok;
+    return ok ? 0 : 1;
+}
