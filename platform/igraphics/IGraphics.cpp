@@ -330,9 +330,9 @@ void IGraphics::PromptForFile(WDL_String& fileName, WDL_String& path, EFileActio
                               IFileDialogCompletionHandlerFunc completionHandler)
 {
     const std::string chosen = mServices->chooseFile(action, fileName.Get(), path.Get(), ext ? ext : "");
-    path.Set(chosen.c_str());
-    const std::size_t slash = chosen.find_last_of('/');
-    fileName.Set(chosen.empty() ? "" : chosen.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+    fileName.Set(chosen.c_str());
+    if (const std::size_t slash = chosen.find_last_of('/'); slash != std::string::npos)
+        path.Set(chosen.substr(0, slash).c_str());
     if (completionHandler)
         completionHandler(fileName, path);
 }

@@ -83,6 +83,8 @@ public:
     // The pointer left the window.
     void OnMouseOut();
     void OnMouseWheel(float x, float y, const IMouseMod& mod, float delta);
+    // Keys go to the control under the pointer, then to the key function; while the text field is open
+    // it takes every key, down and up.
     bool OnKeyDown(float x, float y, const IKeyPress& key);
     bool OnKeyUp(float x, float y, const IKeyPress& key);
     void ReleaseMouseCapture() { mCaptured = nullptr; }
@@ -104,7 +106,8 @@ public:
     DesktopServices& GetDesktopServices() const { return *mServices; }
     bool SetTextInClipboard(const char* text);
     bool GetTextFromClipboard(WDL_String& text);
-    // Modal: fills path with the chosen file's full path, empty when cancelled.
+    // Modal: fileName proposes a name and becomes the chosen file's full path, empty when cancelled; path
+    // gives the starting folder and becomes the chosen file's folder.
     void PromptForFile(WDL_String& fileName, WDL_String& path, EFileAction action = EFileAction::Open,
                        const char* ext = "", IFileDialogCompletionHandlerFunc completionHandler = nullptr);
     bool OpenURL(const char* url, const char* msgWindowTitle = nullptr, const char* confirmMsg = nullptr,

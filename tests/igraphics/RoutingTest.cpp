@@ -220,14 +220,14 @@ TEST(Services, StandInsRecordWhatTheyWereAsked)
     auto& services = static_cast<RecordedDesktopServices&>(g.GetDesktopServices());
     WDL_String name("Rock.cpk"), folder("/home/u/kits");
     g.PromptForFile(name, folder, EFileAction::Save, "cpk");
-    EXPECT_STREQ(folder.Get(), ""); // cancelled
-    EXPECT_STREQ(name.Get(), "");
+    EXPECT_STREQ(name.Get(), ""); // cancelled
+    EXPECT_STREQ(folder.Get(), "/home/u/kits");
     services.chosenPath = "/home/u/kits/Jazz.cpk";
-    WDL_String name2, folder2("/home/u/kits");
+    WDL_String name2, folder2("/home/u");
     int completions = 0;
     g.PromptForFile(name2, folder2, EFileAction::Open, "cpk", [&](const WDL_String&, const WDL_String&) { ++completions; });
-    EXPECT_STREQ(folder2.Get(), "/home/u/kits/Jazz.cpk");
-    EXPECT_STREQ(name2.Get(), "Jazz.cpk");
+    EXPECT_STREQ(name2.Get(), "/home/u/kits/Jazz.cpk");
+    EXPECT_STREQ(folder2.Get(), "/home/u/kits");
     EXPECT_EQ(completions, 1);
     ASSERT_EQ(services.fileRequests.size(), 2u);
     EXPECT_EQ(services.fileRequests[0].action, EFileAction::Save);
