@@ -1,6 +1,7 @@
 // Writes every scene of the editor's drawing as PNG files into a folder, at zoom 1 and 2 and at zoom 1 on
 // a screen of scale 2, for a person to look at.
 #include "editor/Icons.h"
+#include "editor/Theme.h"
 #include "editor/KnobPainter.h"
 #include "logo/LogoPng.h"
 #include "platform/igraphics/IGraphicsCairo.h"
@@ -86,8 +87,39 @@ void paintContactSheet(IGraphics& g)
     g.DrawFittedBitmap(maker, IRECT(390, 379, 548, 401));
 }
 
+// Alignments in outlined boxes, the strip's labels, names in other scripts and the rotated meter text.
+void paintText(IGraphics& g)
+{
+    const IColor outline(255, 60, 66, 79);
+    const EAlign aligns[] = {EAlign::Near, EAlign::Center, EAlign::Far};
+    const EVAlign valigns[] = {EVAlign::Top, EVAlign::Middle, EVAlign::Bottom};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const IRECT box(10.0f + float(col) * 130.0f, 10.0f + float(row) * 36.0f, 130.0f + float(col) * 130.0f,
+                            40.0f + float(row) * 36.0f);
+            g.DrawRoundRect(outline, box, 0.0f);
+            g.DrawText(IText(17, kIconColour, "Arial", aligns[col], valigns[row]), "Probability", box);
+        }
+    std::string labels;
+    for (const char* label : cpn::theme::kLabelSpeed)
+        labels += std::string(label) + "  ";
+    for (const char* label : cpn::theme::kLabelDirection)
+        labels += std::string(label) + "  ";
+    const IText strip(17, IColor(255, 144, 145, 158), "Arial", EAlign::Near, EVAlign::Middle);
+    g.DrawText(strip, labels.c_str(), IRECT(10, 130, 420, 155));
+    g.DrawText(strip, "Kick  \xD0\x91\xD0\xB0\xD1\x80\xD0\xB0\xD0\xB1\xD0\xB0\xD0\xBD  "
+                      "\xE1\x83\xA5\xE1\x83\x90\xE1\x83\xA0\xE1\x83\x97\xE1\x83\xA3\xE1\x83\x9A\xE1\x83\x98  "
+                      "\xD7\xAA\xD7\x95\xD7\xA3  Caf\xC3\xA9",
+               IRECT(10, 160, 420, 185));
+    g.DrawText(IText(20, kIconColour, "Arial Bold", EAlign::Near, EVAlign::Middle), "Options", IRECT(10, 190, 200, 215));
+    const IRECT meter(430, 10, 448, 120);
+    g.FillRect(IColor(255, 38, 42, 51), meter);
+    g.DrawText(IText(11, kIconColour, "Arial", EAlign::Center, EVAlign::Middle, 90.0f), "Shift +12.5", meter);
+}
+
 const Scene kScenes[] = {
     {"contact-sheet", 770, 410, paintContactSheet},
+    {"text", 460, 225, paintText},
 };
 
 bool render(const Scene& scene, const Scale& scale, const std::string& folder)
