@@ -7,6 +7,7 @@
 #include "platform/igraphics/IGraphicsCairo.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -143,6 +144,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;
     }
+    std::error_code error;
+    std::filesystem::create_directories(argv[1], error);
     bool ok = true;
     for (const Scene& scene : kScenes)
         for (const Scale& scale : kScales)
