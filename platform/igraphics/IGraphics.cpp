@@ -326,15 +326,33 @@ bool IGraphics::GetTextFromClipboard(WDL_String& text)
     return ok;
 }
 
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
 void IGraphics::PromptForFile(WDL_String& fileName, WDL_String& path, EFileAction action, const char* ext,
                               IFileDialogCompletionHandlerFunc completionHandler)
 {
-    const std::string chosen = mServices->chooseFile(action, fileName.Get(), path.Get(), ext ? ext : "");
-    fileName.Set(chosen.c_str());
-    if (const std::size_t slash = chosen.find_last_of('/'); slash != std::string::npos)
-        path.Set(chosen.substr(0, slash).c_str());
-    if (completionHandler)
-        completionHandler(fileName, path);
+    // An answer given before the chooser returns is the modal one; a later one reaches only the handler.
+    auto modalAnswer = std::make_shared<std::string>();
+    auto waiting = std::make_shared<bool>(true);
+    mServices->chooseFile({action, fileName.Get(), path.Get(), ext ? ext : ""},
+                          [modalAnswer, waiting, completionHandler](const std::string& chosen) {
+                              if (*waiting)
+                                  *modalAnswer = chosen;
+                              if (completionHandler)
+                                  completionHandler(WDL_String(chosen.c_str()), WDL_String(folderOf(chosen).c_str()));
+                          });
+    *waiting = false;
+    fileName.Set(modalAnswer->c_str());
+    if (!modalAnswer->empty())
+        path.Set(folderOf(*modalAnswer).c_str());
 }
 
 bool IGraphics::OpenURL(const char* url, const char*, const char*, const char*)

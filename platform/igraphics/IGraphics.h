@@ -106,8 +106,9 @@ public:
     DesktopServices& GetDesktopServices() const { return *mServices; }
     bool SetTextInClipboard(const char* text);
     bool GetTextFromClipboard(WDL_String& text);
-    // Modal: fileName proposes a name and becomes the chosen file's full path, empty when cancelled; path
-    // gives the starting folder and becomes the chosen file's folder.
+    // fileName proposes a name and becomes the chosen file's full path, empty when cancelled; path gives the
+    // starting folder and becomes the chosen file's folder. The handler gets the same two. A desktop that
+    // answers only after returning leaves fileName empty and reaches only the handler.
     void PromptForFile(WDL_String& fileName, WDL_String& path, EFileAction action = EFileAction::Open,
                        const char* ext = "", IFileDialogCompletionHandlerFunc completionHandler = nullptr);
     bool OpenURL(const char* url, const char* msgWindowTitle = nullptr, const char* confirmMsg = nullptr,

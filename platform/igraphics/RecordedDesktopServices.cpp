@@ -15,11 +15,11 @@ bool RecordedDesktopServices::getClipboardText(std::string& text)
     return clipboardHoldsText;
 }
 
-std::string RecordedDesktopServices::chooseFile(EFileAction action, const std::string& fileName,
-                                                const std::string& folder, const std::string& extension)
+void RecordedDesktopServices::chooseFile(const FileRequest& request, FileAnswer answer)
 {
-    fileRequests.push_back({action, fileName, folder, extension});
-    return chosenPath;
+    fileRequests.push_back(request);
+    if (answer)
+        answer(chosenPath);
 }
 
 bool RecordedDesktopServices::openUrl(const std::string& url)

@@ -224,11 +224,13 @@ TEST(Services, StandInsRecordWhatTheyWereAsked)
     EXPECT_STREQ(folder.Get(), "/home/u/kits");
     services.chosenPath = "/home/u/kits/Jazz.cpk";
     WDL_String name2, folder2("/home/u");
-    int completions = 0;
-    g.PromptForFile(name2, folder2, EFileAction::Open, "cpk", [&](const WDL_String&, const WDL_String&) { ++completions; });
+    std::vector<std::string> completions;
+    g.PromptForFile(name2, folder2, EFileAction::Open, "cpk", [&](const WDL_String& file, const WDL_String& dir) {
+        completions.push_back(std::string(file.Get()) + " in " + dir.Get());
+    });
     EXPECT_STREQ(name2.Get(), "/home/u/kits/Jazz.cpk");
     EXPECT_STREQ(folder2.Get(), "/home/u/kits");
-    EXPECT_EQ(completions, 1);
+    EXPECT_THAT(completions, ElementsAre("/home/u/kits/Jazz.cpk in /home/u/kits"));
     ASSERT_EQ(services.fileRequests.size(), 2u);
     EXPECT_EQ(services.fileRequests[0].action, EFileAction::Save);
     EXPECT_EQ(services.fileRequests[0].fileName, "Rock.cpk");
@@ -242,6 +244,29 @@ TEST(Services, StandInsRecordWhatTheyWereAsked)
     ASSERT_EQ(services.drags.size(), 1u);
     EXPECT_EQ(services.drags[0].path, "/tmp/clip.mid");
     EXPECT_EQ(services.drags[0].from, IRECT(68, 68, 132, 132));
+}
+
+TEST(Services, AChooserThatAnswersLaterReachesOnlyTheCompletionHandler)
+{
+    struct LateChooser : RecordedDesktopServices {
+        FileAnswer pending;
+        void chooseFile(const FileRequest&, FileAnswer answer) override { pending = std::move(answer); }
+    };
+    IGEditorDelegate delegate;
+    RecordingGraphics g(delegate);
+    auto late = std::make_unique<LateChooser>();
+    LateChooser& chooser = *late;
+    g.SetDesktopServices(std::move(late));
+    WDL_String name("Kit.cpk"), folder("/home/u/kits");
+    std::vector<std::string> completions;
+    g.PromptForFile(name, folder, EFileAction::Save, "cpk", [&](const WDL_String& file, const WDL_String&) {
+        completions.push_back(file.Get());
+    });
+    EXPECT_STREQ(name.Get(), ""); // no answer yet
+    ASSERT_TRUE(chooser.pending);
+    chooser.pending("/home/u/kits/Kit.cpk");
+    EXPECT_THAT(completions, ElementsAre("/home/u/kits/Kit.cpk"));
+    EXPECT_STREQ(name.Get(), "");
 }
 
 } // namespace
