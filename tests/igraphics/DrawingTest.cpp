@@ -16,7 +16,7 @@ const IColor kTransparent(0, 0, 0, 0);
 const IColor kRed(255, 200, 10, 20);
 const IColor kBackground(255, 21, 23, 28);
 
-TEST(Drawing, FillHitsExactPixelsAtEveryScale)
+TEST(KitDrawing, FillHitsExactPixelsAtEveryScale)
 {
     struct Case {
         float drawScale;
@@ -34,7 +34,7 @@ TEST(Drawing, FillHitsExactPixelsAtEveryScale)
     }
 }
 
-TEST(Drawing, StraightAlphaIsCompositedOverWhatIsThere)
+TEST(KitDrawing, StraightAlphaIsCompositedOverWhatIsThere)
 {
     Canvas canvas(40, 20);
     canvas.g.FillRect(kBackground, IRECT(0, 0, 40, 20));
@@ -50,7 +50,7 @@ TEST(Drawing, StraightAlphaIsCompositedOverWhatIsThere)
     EXPECT_TRUE(near(empty.at(5, 5), IColor(69, 57, 131, 199), 2)) << empty.at(5, 5);
 }
 
-TEST(Drawing, ClipIsReplacedNotNarrowedAndResetByTheEmptyRectangle)
+TEST(KitDrawing, ClipIsReplacedNotNarrowedAndResetByTheEmptyRectangle)
 {
     Canvas canvas(100, 20);
     const IRECT all(0, 0, 100, 20);
@@ -67,7 +67,7 @@ TEST(Drawing, ClipIsReplacedNotNarrowedAndResetByTheEmptyRectangle)
     EXPECT_EQ(canvas.at(80, 10), kBackground);
 }
 
-TEST(Drawing, FourCornerRadiiGoClockwiseFromTopLeft)
+TEST(KitDrawing, FourCornerRadiiGoClockwiseFromTopLeft)
 {
     // Radii top left 0, top right 12, bottom right 4, bottom left 20 (over half the height: limited to 15).
     Canvas canvas(100, 50);
@@ -98,7 +98,7 @@ TEST(Drawing, FourCornerRadiiGoClockwiseFromTopLeft)
     EXPECT_EQ(outline.at(50, 10.5f), kRed);
 }
 
-TEST(Drawing, StrokeCapsEndAtTheLineOrBeyondIt)
+TEST(KitDrawing, StrokeCapsEndAtTheLineOrBeyondIt)
 {
     struct Case {
         ELineCap cap;
@@ -122,7 +122,7 @@ TEST(Drawing, StrokeCapsEndAtTheLineOrBeyondIt)
     EXPECT_EQ(line.at(62, 20).A, 0); // plain lines have butt caps
 }
 
-TEST(Drawing, JoinsAndTheMiterLimit)
+TEST(KitDrawing, JoinsAndTheMiterLimit)
 {
     // A sharp V: with a miter join its point reaches far beyond the corner, a miter limit of 1 or a round
     // join cuts it off.
@@ -145,7 +145,7 @@ TEST(Drawing, JoinsAndTheMiterLimit)
     }
 }
 
-TEST(Drawing, ArcsTurnClockwiseFromTwelveOClock)
+TEST(KitDrawing, ArcsTurnClockwiseFromTwelveOClock)
 {
     Canvas canvas(100, 100);
     IStrokeOptions options;
@@ -162,7 +162,7 @@ TEST(Drawing, ArcsTurnClockwiseFromTwelveOClock)
     EXPECT_GT(counter.at(50 - 21.2f, 50 + 21.2f).A, 0);
 }
 
-TEST(Drawing, CurvesCirclesAndTriangles)
+TEST(KitDrawing, CurvesCirclesAndTriangles)
 {
     Canvas canvas(100, 100);
     canvas.g.DrawCircle(kRed, 30, 30, 20, nullptr, 2.0f);
@@ -182,7 +182,7 @@ TEST(Drawing, CurvesCirclesAndTriangles)
     EXPECT_EQ(canvas.at(75, 90).A, 255); // the closing line
 }
 
-TEST(Drawing, EmptyAndNegativeSizesDrawNothing)
+TEST(KitDrawing, EmptyAndNegativeSizesDrawNothing)
 {
     Canvas canvas(100, 100);
     canvas.g.FillRect(kRed, IRECT(50, 50, 40, 60));
@@ -226,7 +226,7 @@ std::vector<unsigned char> twoColourPng()
     return bytes;
 }
 
-TEST(Bitmaps, DecodedFromMemoryCachedByNameAndFitted)
+TEST(KitBitmaps, DecodedFromMemoryCachedByNameAndFitted)
 {
     Canvas canvas(100, 40);
     const std::vector<unsigned char> png = twoColourPng();

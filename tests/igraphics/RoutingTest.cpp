@@ -23,7 +23,7 @@ struct ResizeLog : IGEditorDelegate {
 };
 
 // Two overlapping controls over a background panel: A covers 0..100, B the right half 50..100.
-struct Window : ::testing::Test {
+struct KitWindow : ::testing::Test {
     ResizeLog delegate;
     RecordingGraphics g{delegate, 100, 50};
     std::vector<std::string> log;
@@ -47,7 +47,7 @@ struct Window : ::testing::Test {
     void later(int ms) { now += std::chrono::milliseconds(ms); }
 };
 
-TEST_F(Window, AttachingTellsTheControlItsContextThenResizesThenAttaches)
+TEST_F(KitWindow, AttachingTellsTheControlItsContextThenResizesThenAttaches)
 {
     std::vector<std::string> own;
     auto* c = new ProbeControl(IRECT(0, 0, 10, 10), "C", own);
@@ -61,7 +61,7 @@ TEST_F(Window, AttachingTellsTheControlItsContextThenResizesThenAttaches)
     EXPECT_EQ(g.GetControl(4), nullptr);
 }
 
-TEST_F(Window, PressGoesToTheTopMostControlWhichKeepsTheMouseUntilRelease)
+TEST_F(KitWindow, PressGoesToTheTopMostControlWhichKeepsTheMouseUntilRelease)
 {
     g.OnMouseDown(70, 10, IMouseMod(true));
     g.OnMouseDrag(20, 10, IMouseMod(true));
@@ -76,7 +76,7 @@ TEST_F(Window, PressGoesToTheTopMostControlWhichKeepsTheMouseUntilRelease)
     EXPECT_THAT(log, ElementsAre("B down 70,10", "B drag 20,10", "B drag -30,80", "B up -30,80", "A down 20,10"));
 }
 
-TEST_F(Window, SecondQuickNearPressOnTheSameControlIsADoubleClick)
+TEST_F(KitWindow, SecondQuickNearPressOnTheSameControlIsADoubleClick)
 {
     struct Step {
         int msLater;
@@ -100,7 +100,7 @@ TEST_F(Window, SecondQuickNearPressOnTheSameControlIsADoubleClick)
     }
 }
 
-TEST_F(Window, HoverMovesBetweenControlsAndLeavesWithThePointer)
+TEST_F(KitWindow, HoverMovesBetweenControlsAndLeavesWithThePointer)
 {
     g.OnMouseOver(10, 10, IMouseMod());
     EXPECT_TRUE(log.empty()); // mouse-over events are off until enabled
@@ -116,7 +116,7 @@ TEST_F(Window, HoverMovesBetweenControlsAndLeavesWithThePointer)
     EXPECT_EQ(x, 60.0f);
 }
 
-TEST_F(Window, WheelGoesToTheControlUnderThePointer)
+TEST_F(KitWindow, WheelGoesToTheControlUnderThePointer)
 {
     g.OnMouseWheel(60, 10, IMouseMod(), 2.0f);
     g.OnMouseWheel(10, 10, IMouseMod(), -1.0f);
@@ -124,7 +124,7 @@ TEST_F(Window, WheelGoesToTheControlUnderThePointer)
     EXPECT_THAT(log, ElementsAre("B wheel2 60,10", "A wheel-1 10,10"));
 }
 
-TEST_F(Window, KeysGoToTheControlUnderThePointerThenToTheKeyFunction)
+TEST_F(KitWindow, KeysGoToTheControlUnderThePointerThenToTheKeyFunction)
 {
     a->takesKeys = true;
     EXPECT_TRUE(g.OnKeyDown(10, 10, IKeyPress("a", 65)));  // A takes it
@@ -136,7 +136,7 @@ TEST_F(Window, KeysGoToTheControlUnderThePointerThenToTheKeyFunction)
     EXPECT_THAT(keyFunction, ElementsAre("down 65", "down 77", "down 77", "up 77"));
 }
 
-TEST_F(Window, FrameTickAsksEveryControlOnceAndDrawsTheWholeFrameWhenAnyIsDirty)
+TEST_F(KitWindow, FrameTickAsksEveryControlOnceAndDrawsTheWholeFrameWhenAnyIsDirty)
 {
     EXPECT_TRUE(g.OnFrameTick()); // everything starts dirty
     EXPECT_EQ(a->dirtyQuestions, 1);
@@ -160,7 +160,7 @@ TEST_F(Window, FrameTickAsksEveryControlOnceAndDrawsTheWholeFrameWhenAnyIsDirty)
     EXPECT_EQ(b->draws, 4);
 }
 
-TEST_F(Window, ResizeClampsTheScaleTellsEveryControlAndTheDelegate)
+TEST_F(KitWindow, ResizeClampsTheScaleTellsEveryControlAndTheDelegate)
 {
     g.SetScaleConstraints(0.75f, 2.0f);
     g.Resize(100, 60, 3.0f, true);
@@ -174,7 +174,7 @@ TEST_F(Window, ResizeClampsTheScaleTellsEveryControlAndTheDelegate)
     EXPECT_THAT(delegate.sizes, ElementsAre("200x120 platform", "75x45"));
 }
 
-TEST_F(Window, OneCornerResizerWhichDragsTheScaleWithinTheLimits)
+TEST_F(KitWindow, OneCornerResizerWhichDragsTheScaleWithinTheLimits)
 {
     struct Counted : ICornerResizerControl {
         bool& gone;
@@ -207,7 +207,7 @@ TEST_F(Window, OneCornerResizerWhichDragsTheScaleWithinTheLimits)
     EXPECT_EQ(g.GetCornerResizer()->GetRECT(), IRECT(187, 87, 199, 99));
 }
 
-TEST(Services, StandInsRecordWhatTheyWereAsked)
+TEST(KitServices, StandInsRecordWhatTheyWereAsked)
 {
     IGEditorDelegate delegate;
     RecordingGraphics g(delegate);
@@ -246,7 +246,7 @@ TEST(Services, StandInsRecordWhatTheyWereAsked)
     EXPECT_EQ(services.drags[0].from, IRECT(68, 68, 132, 132));
 }
 
-TEST(Services, AChooserThatAnswersLaterReachesOnlyTheCompletionHandler)
+TEST(KitServices, AChooserThatAnswersLaterReachesOnlyTheCompletionHandler)
 {
     struct LateChooser : RecordedDesktopServices {
         FileAnswer pending;

@@ -30,7 +30,7 @@ void type(IGraphics& g, const std::string& text)
     }
 }
 
-struct Field : ::testing::Test {
+struct KitTextField : ::testing::Test {
     IGEditorDelegate delegate;
     RecordingGraphics g{delegate, 300, 100};
     std::vector<std::string> log;
@@ -53,7 +53,7 @@ struct Field : ::testing::Test {
     std::string text() const { return g.GetTextEntry() ? g.GetTextEntry()->text() : "(closed)"; }
 };
 
-TEST_F(Field, ReturnConfirmsWithTheTypedText)
+TEST_F(KitTextField, ReturnConfirmsWithTheTypedText)
 {
     open("Kick");
     EXPECT_EQ(g.GetControlInTextEntry(), control);
@@ -64,7 +64,7 @@ TEST_F(Field, ReturnConfirmsWithTheTypedText)
     EXPECT_EQ(keyFunctionCalls, 0); // keys for the field reach neither the control nor the key function
 }
 
-TEST_F(Field, EscapeEndsItWithoutCompletion)
+TEST_F(KitTextField, EscapeEndsItWithoutCompletion)
 {
     open("Kick");
     type(g, "xyz");
@@ -73,7 +73,7 @@ TEST_F(Field, EscapeEndsItWithoutCompletion)
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(Field, APressElsewhereConfirmsBeforeThePressIsRouted)
+TEST_F(KitTextField, APressElsewhereConfirmsBeforeThePressIsRouted)
 {
     open("Snare");
     type(g, "!");
@@ -82,7 +82,7 @@ TEST_F(Field, APressElsewhereConfirmsBeforeThePressIsRouted)
     EXPECT_EQ(g.GetControlInTextEntry(), nullptr);
 }
 
-TEST_F(Field, APressInsideMovesTheCursorAndIsNotRouted)
+TEST_F(KitTextField, APressInsideMovesTheCursorAndIsNotRouted)
 {
     open("Hat");
     g.OnMouseDown(kField.L + 0.5f, 20, IMouseMod(true));
@@ -92,7 +92,7 @@ TEST_F(Field, APressInsideMovesTheCursorAndIsNotRouted)
     EXPECT_EQ(text(), "OHat");
 }
 
-TEST_F(Field, OneFieldAtATime)
+TEST_F(KitTextField, OneFieldAtATime)
 {
     open("First");
     g.CreateTextEntry(*other, kNameStyle, IRECT(200, 0, 300, 20), "Second", 1);
@@ -100,7 +100,7 @@ TEST_F(Field, OneFieldAtATime)
     EXPECT_EQ(text(), "First");
 }
 
-TEST_F(Field, TakesAtMostTheControlsLengthInCharacters)
+TEST_F(KitTextField, TakesAtMostTheControlsLengthInCharacters)
 {
     struct Case {
         const char* initial;
@@ -130,7 +130,7 @@ TEST_F(Field, TakesAtMostTheControlsLengthInCharacters)
     }
 }
 
-TEST_F(Field, EditingKeysAndTheClipboard)
+TEST_F(KitTextField, EditingKeysAndTheClipboard)
 {
     open("Clap");
     g.OnKeyDown(50, 20, IKeyPress("", vk::kBack));
@@ -158,7 +158,7 @@ TEST_F(Field, EditingKeysAndTheClipboard)
     EXPECT_EQ(text(), "Rimpact and "); // without the line feed, and cut to the room left
 }
 
-TEST_F(Field, IsDrawnOverItsRectangleInTheEntryColours)
+TEST_F(KitTextField, IsDrawnOverItsRectangleInTheEntryColours)
 {
     open("Ride");
     g.DrawFrame();

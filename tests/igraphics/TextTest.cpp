@@ -16,7 +16,7 @@ IText style(float size, EAlign align = EAlign::Near, EVAlign valign = EVAlign::T
     return IText(size, kWhite, font, align, valign);
 }
 
-TEST(Text, ArialResolvesToAnInstalledFontAndUnknownFamiliesFail)
+TEST(KitText, ArialResolvesToAnInstalledFontAndUnknownFamiliesFail)
 {
     Canvas canvas;
     EXPECT_TRUE(canvas.g.LoadFont("Arial", "Arial", ETextStyle::Normal));
@@ -26,7 +26,7 @@ TEST(Text, ArialResolvesToAnInstalledFontAndUnknownFamiliesFail)
     EXPECT_EQ(canvas.inkedPixels(), 0);
 }
 
-TEST(Text, MeasureGivesTheAdvanceAndOneLineOfTheStyleSize)
+TEST(KitText, MeasureGivesTheAdvanceAndOneLineOfTheStyleSize)
 {
     Canvas canvas;
     IRECT box(0, 0, 200, 40);
@@ -50,7 +50,7 @@ TEST(Text, MeasureGivesTheAdvanceAndOneLineOfTheStyleSize)
     EXPECT_FLOAT_EQ(empty.MH(), 30.0f);
 }
 
-TEST(Text, MeasuredBoxFollowsTheAlignment)
+TEST(KitText, MeasuredBoxFollowsTheAlignment)
 {
     Canvas canvas;
     struct Case {
@@ -74,7 +74,7 @@ TEST(Text, MeasuredBoxFollowsTheAlignment)
     }
 }
 
-TEST(Text, SizeIsTheAscenderToDescenderHeight)
+TEST(KitText, SizeIsTheAscenderToDescenderHeight)
 {
     // Capitals, ascenders and descenders all stay inside the size's box, whatever the alignment.
     for (const EVAlign valign : {EVAlign::Top, EVAlign::Middle, EVAlign::Bottom}) {
@@ -89,7 +89,7 @@ TEST(Text, SizeIsTheAscenderToDescenderHeight)
     }
 }
 
-TEST(Text, HorizontalAlignmentPlacesTheInk)
+TEST(KitText, HorizontalAlignmentPlacesTheInk)
 {
     struct Case {
         EAlign align;
@@ -107,7 +107,7 @@ TEST(Text, HorizontalAlignmentPlacesTheInk)
     }
 }
 
-TEST(Text, RotatedTextTurnsClockwiseAboutTheRectangleCentreAndStaysInside)
+TEST(KitText, RotatedTextTurnsClockwiseAboutTheRectangleCentreAndStaysInside)
 {
     Canvas canvas(60, 140);
     const IRECT meter(20, 10, 40, 130);
@@ -130,7 +130,7 @@ TEST(Text, RotatedTextTurnsClockwiseAboutTheRectangleCentreAndStaysInside)
     EXPECT_GT(dot.ink().MW(), 30.0f);
 }
 
-TEST(Text, EmptyTextDrawsNothing)
+TEST(KitText, EmptyTextDrawsNothing)
 {
     Canvas canvas;
     canvas.g.DrawText(style(17), "", IRECT(0, 0, 200, 100));
@@ -138,7 +138,7 @@ TEST(Text, EmptyTextDrawsNothing)
     EXPECT_EQ(canvas.inkedPixels(), 0);
 }
 
-TEST(Text, NamesInOtherScriptsDrawPixels)
+TEST(KitText, NamesInOtherScriptsDrawPixels)
 {
     // Georgian is not in Liberation Sans; it comes from a fallback font.
     const char* names[] = {
@@ -155,7 +155,7 @@ TEST(Text, NamesInOtherScriptsDrawPixels)
     }
 }
 
-TEST(Text, InvalidUtf8IsDrawnReplacedAndNeverOverRead)
+TEST(KitText, InvalidUtf8IsDrawnReplacedAndNeverOverRead)
 {
     Canvas canvas;
     IRECT a(0, 0, 200, 40), b(0, 0, 200, 40);
