@@ -1,9 +1,10 @@
 // Writes the two wordmarks the editor's footer shows: Clatterpine-logo.png (252 x 20) and Quenmarsh.png
-// (158 x 22), light capitals spread evenly over a transparent background.
+// (158 x 22), the names in light letters spread over a transparent background.
 #include "platform/igraphics/IGraphicsCairo.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace iplug::igraphics;
 
@@ -16,12 +17,21 @@ bool writeWordmark(const std::string& path, const char* word, int width, int hei
     if (!g.LoadFont("Arial Bold", "Arial", ETextStyle::Bold))
         return false;
     const IText style(float(height) - 2.0f, colour, "Arial Bold", EAlign::Center, EVAlign::Middle);
-    const std::string letters(word);
-    const float cell = float(width) / float(letters.size());
+    // Letters a little apart, the word centred.
+    std::vector<std::string> letters;
+    std::vector<float> widths;
+    float inked = 0.0f;
+    for (const char* c = word; *c; ++c) {
+        letters.emplace_back(1, *c);
+        IRECT box;
+        widths.push_back(g.MeasureText(style, letters.back().c_str(), box));
+        inked += widths.back();
+    }
+    const float gap = 0.2f * style.mSize;
+    float left = 0.5f * (float(width) - inked - gap * float(letters.size() - 1));
     for (std::size_t i = 0; i < letters.size(); ++i) {
-        const std::string letter(1, letters[i]);
-        const float left = cell * float(i);
-        g.DrawText(style, letter.c_str(), IRECT(left, 0.0f, left + cell, float(height)));
+        g.DrawText(style, letters[i].c_str(), IRECT(left, 0.0f, left + widths[i], float(height)));
+        left += widths[i] + gap;
     }
     return g.WritePng(path);
 }
@@ -35,8 +45,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    const bool ok = writeWordmark(folder + "/Clatterpine-logo.png", "CLATTERPINE", 252, 20, IColor(255, 221, 221, 238))
-        && writeWordmark(folder + "/Quenmarsh.png", "QUENMARSH", 158, 22, IColor(255, 201, 197, 182));
+    const bool ok = writeWordmark(folder + "/Clatterpine-logo.png", "Clatterpine", 252, 20, IColor(255, 221, 221, 238))
+        && writeWordmark(folder + "/Quenmarsh.png", "Quenmarsh", 158, 22, IColor(255, 201, 197, 182));
     if (!ok)
         std::fprintf(stderr, "%s: could not write the logos (is fonts-liberation2 installed?)\n", argv[0]);
     return ok ? 0 : 1;
