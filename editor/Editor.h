@@ -90,6 +90,7 @@ public:
     int numberField = -1;
     float numberStartY = 0.0f;
     int numberStartValue = 0;
+    int numberStartStored = 0; // the field as stored at the press; a release commits only when it differs
     bool numberMoved = false;
     int optionEntryRequest = -1;
     int optionLane = 0;
@@ -292,6 +293,7 @@ private:
     void shiftRamp(int value);
     bool entryPatternGone() const;
     int optionLaneIndex() const;
+    int storedOptionValue(int id) const;
     bool flipProjectOption(int id);
     void settingsChanged();
     bool changeOption(int id, int value);

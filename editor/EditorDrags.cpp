@@ -172,7 +172,7 @@ void Editor::mouseUp()
     }
     if (numberField >= 0) {
         // Settings are written to their file, not recorded.
-        if (numberMoved && !settingField(numberField) && optionValue(numberField) != numberStartValue)
+        if (numberMoved && !settingField(numberField) && storedOptionValue(numberField) != numberStartStored)
             commit();
         numberField = -1;
         return;

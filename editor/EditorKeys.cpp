@@ -12,15 +12,15 @@ namespace {
 constexpr int kPatternNameEntry = 99;
 constexpr int kVelocityKeyStep = 8;
 
-// The first byte that follows a lead byte's continuation bytes, at most four bytes on.
-size_t characterEnd(const std::string& text, size_t i)
+// The bytes of the UTF-8 character that starts with this byte: 1 to 4, or 0 for a byte no character starts with.
+size_t sequenceLength(uint8_t lead)
 {
-    const auto lead = uint8_t(text[i]);
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    size_t end = i + 1;
-    while (end < text.size() && end < i + length && (uint8_t(text[end]) & 0xC0) == 0x80)
-        ++end;
-    return end;
+    return lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 0;
+}
+
+bool continuationByte(char c)
+{
+    return (uint8_t(c) & 0xC0) == 0x80;
 }
 
 } // namespace
@@ -162,18 +162,22 @@ bool Editor::plainKey(Key key)
     return true;
 }
 
-// Appends printable bytes up to the name's byte limit; a character of several bytes goes in whole or not at all,
-// so a name never ends inside a character.
+// Appends printable characters up to the name's byte limit. A character of several bytes goes in whole or not at
+// all, and an incomplete one or a stray continuation byte is dropped, so a name never ends inside a character.
 bool Editor::textInput(const std::string& text)
 {
     if (nameEntry < 0)
         return false;
     const size_t limit = nameEntry == kPatternNameEntry ? Document::kMaxPatternNameBytes : Document::kMaxLaneNameBytes;
     for (size_t i = 0; i < text.size();) {
-        const size_t end = characterEnd(text, i);
         const auto first = uint8_t(text[i]);
-        if (first >= 32 && first != 127 && nameText.size() + (end - i) <= limit)
-            nameText.append(text, i, end - i);
+        const size_t length = sequenceLength(first);
+        size_t end = i + 1;
+        while (end < text.size() && end < i + length && continuationByte(text[end]))
+            ++end;
+        const bool complete = length > 0 && end == i + length;
+        if (complete && first >= 32 && first != 127 && nameText.size() + length <= limit)
+            nameText.append(text, i, length);
         i = end;
     }
     return true;

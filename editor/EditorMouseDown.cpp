@@ -41,7 +41,10 @@ void Editor::endDrags()
     paintActive = false;
     sliderDragActive = false;
     shiftDragActive = false;
+    if (swingDragActive)
+        callIfSet(swingGesture, false); // every host gesture begun gets its end
     swingDragActive = false;
+    patternDragArmed = false;
     lengthLane = -1;
     moveLane = -1;
     numberField = -1;
@@ -221,6 +224,7 @@ void Editor::beginNumberDrag(int field, int lane, float y, bool doubleClick)
     if (doubleClick)
         optionEntryRequest = field;
     numberStartValue = optionValue(field);
+    numberStartStored = storedOptionValue(field);
 }
 
 } // namespace cpn

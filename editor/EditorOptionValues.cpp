@@ -75,6 +75,14 @@ int Editor::optionValue(int id) const
     }
 }
 
+// optionValue reads a pattern that repeats itself as one below the capture range, as a chain to that note
+// also reads; the stored next tells the two apart.
+int Editor::storedOptionValue(int id) const
+{
+    const Pattern* shown = shownPatternOf(document.project);
+    return id == kOptionNextPattern ? (shown ? shown->next : -1) : optionValue(id);
+}
+
 std::string Editor::optionText(int id) const
 {
     const int v = optionValue(id);

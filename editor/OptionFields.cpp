@@ -1,6 +1,6 @@
 #include "editor/OptionFields.h"
 
-#include <cassert>
+#include <cstdlib>
 
 namespace cpn {
 
@@ -29,7 +29,9 @@ constexpr OptionField kOptionFields[kOptionFieldCount] = {
 
 const OptionField& optionFieldInfo(int i)
 {
-    assert(i >= 0 && i < kOptionFieldCount);
+    // Checked in every build: ids 100 to 103 have no row, and reading past the table would go unnoticed.
+    if (i < 0 || i >= kOptionFieldCount)
+        std::abort();
     return kOptionFields[i];
 }
 

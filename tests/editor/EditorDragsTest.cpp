@@ -22,23 +22,29 @@ TEST(EditorDrags, NumberFields)
         int start;
         std::vector<std::pair<float, int>> moves; // units up from the press, then the field's value
         int steps;
+        int publishes; // one per move that changed the stored value; settings publish nothing
     } cases[] = {
-        {"2 units change nothing", maxLength, false, 102, 0, {{2.0f, 0}, {-2.0f, 0}}, 0},
-        {"3 units start the drag at the same value", maxLength, false, 102, 0, {{3.0f, 0}}, 0},
-        {"4 units are one step", maxLength, false, 102, 0, {{4.0f, 1}}, 1},
-        {"12 units are two", maxLength, false, 102, 0, {{12.0f, 2}}, 1},
-        {"once moved there is no dead zone", maxLength, false, 102, 8, {{3.0f, 8}, {-4.0f, 7}}, 1},
-        {"up and back is no edit", maxLength, false, 102, 0, {{12.0f, 2}, {0.0f, 0}}, 0},
-        {"max length stops at 64", maxLength, false, 102, 60, {{400.0f, 64}}, 1},
-        {"next stops at none", next, false, 103, 61, {{-16.0f, 59}, {-24.0f, 59}, {-400.0f, 59}}, 1},
-        {"next from none", next, false, 103, -1, {{8.0f, 60}}, 1},
-        {"zoom in fives", zoom, true, 10, 100, {{8.0f, 105}, {16.0f, 110}, {24.0f, 115}}, 0},
-        {"zoom from 103 down", zoom, true, 10, 103, {{-8.0f, 100}}, 0},
-        {"zoom from 103 up", zoom, true, 10, 103, {{8.0f, 105}}, 0},
-        {"zoom stays within 75 to 200", zoom, true, 10, 190, {{80.0f, 200}, {-400.0f, 75}}, 0},
-        {"lane note", note, false, 101, 36, {{8.0f, 37}, {16.0f, 38}}, 1},
+        {"2 units change nothing", maxLength, false, 102, 0, {{2.0f, 0}, {-2.0f, 0}}, 0, 0},
+        {"3 units start the drag at the same value", maxLength, false, 102, 0, {{3.0f, 0}}, 0, 0},
+        {"4 units are one step", maxLength, false, 102, 0, {{4.0f, 1}}, 1, 1},
+        {"12 units are two", maxLength, false, 102, 0, {{12.0f, 2}}, 1, 1},
+        {"once moved there is no dead zone", maxLength, false, 102, 8, {{3.0f, 8}, {-4.0f, 7}}, 1, 1},
+        {"up and back is no edit", maxLength, false, 102, 0, {{12.0f, 2}, {0.0f, 0}}, 0, 2},
+        {"max length stops at 64", maxLength, false, 102, 60, {{400.0f, 64}}, 1, 1},
+        {"next stops at none", next, false, 103, 61, {{-16.0f, 59}, {-24.0f, 59}, {-400.0f, 59}}, 1, 1},
+        {"next from none", next, false, 103, -1, {{8.0f, 60}}, 1, 1},
+        // A chain to the note below the capture range reads as none does; the drag's clamp turns it into none.
+        {"a chain below the range becomes none", next, false, 103, 59, {{3.0f, 59}}, 1, 1},
+        {"a chain below the range, up and back", next, false, 103, 59, {{8.0f, 60}, {0.0f, 59}}, 1, 2},
+        {"none, up and back is no edit", next, false, 103, -1, {{8.0f, 60}, {0.0f, 59}}, 0, 2},
+        {"zoom in fives", zoom, true, 10, 100, {{8.0f, 105}, {16.0f, 110}, {24.0f, 115}}, 0, 0},
+        {"zoom from 103 down", zoom, true, 10, 103, {{-8.0f, 100}}, 0, 0},
+        {"zoom from 103 up", zoom, true, 10, 103, {{8.0f, 105}}, 0, 0},
+        {"zoom stays within 75 to 200", zoom, true, 10, 190, {{80.0f, 200}, {-400.0f, 75}}, 0, 0},
+        {"lane note", note, false, 101, 36, {{8.0f, 37}, {16.0f, 38}}, 1, 2},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EditorHarness h;
         h.ed.optionsOpen = c.panel;
         if (c.id == 102)
@@ -47,19 +53,18 @@ TEST(EditorDrags, NumberFields)
             h.shown().next = c.start;
         if (c.id == 10)
             h.ed.settings.defaultZoom = c.start;
+        h.doc.commitEdit(); // the state before the drag is in the history
         const auto [x, y] = EditorHarness::centre(c.place(h.layout()));
         h.press(x, y);
         for (const auto& [up, value] : c.moves) {
             h.drag(x, y - up);
-            EXPECT_EQ(h.ed.optionValue(c.id), value) << c.name << " at " << up;
+            EXPECT_EQ(h.ed.optionValue(c.id), value) << "at " << up;
         }
         h.release();
         EXPECT_EQ(h.ed.numberField, -1);
-        EXPECT_EQ(h.steps(), c.steps) << c.name;
-        if (c.id == 10) {
-            EXPECT_EQ(h.publishes(), 0) << c.name; // a setting is written, never published
-            EXPECT_EQ(h.count("settings"), int(c.moves.size())) << c.name;
-        }
+        h.expectCounts(c.steps, c.publishes);
+        EXPECT_TRUE(h.recorded()) << "the history lacks the drag's change";
+        EXPECT_EQ(h.count("settings"), c.id == 10 ? int(c.moves.size()) : 0); // a setting is written, not published
     }
     EditorHarness h;
     h.shown().next = 61;
@@ -68,6 +73,31 @@ TEST(EditorDrags, NumberFields)
     h.drag(x, y + 16.0f);
     h.release();
     EXPECT_EQ(h.shown().next, -1);
+}
+
+// A press after a lost release ends what the release would have ended.
+TEST(EditorDrags, APressAfterALostReleaseLeavesNoDragBehind)
+{
+    EditorHarness h;
+    const GridLayout l = h.layout();
+    h.press(l.patternItem(PatternItem::Drag)); // released nowhere
+    h.press(l.cell(0, 2));
+    const auto [x, y] = EditorHarness::centre(l.cell(0, 6));
+    h.drag(x, y);
+    h.release();
+    std::string on;
+    for (int s = 0; s < 8; ++s)
+        on += char('0' + h.step(0, s).on);
+    EXPECT_EQ(on, "00111110"); // painted, no clip dragged
+    EXPECT_EQ(h.count("drag"), 0);
+    EXPECT_EQ(h.steps(), 1);
+
+    h.clearLog();
+    const Rect swing = h.layout().swingSlider();
+    h.press(swing.x, swing.y + 5.0f); // at the present swing, 0: no change
+    h.press(swing.x, swing.y + 5.0f);
+    h.release();
+    EXPECT_EQ(h.log, (std::vector<std::string>{"gesture begin", "gesture end", "gesture begin", "gesture end"}));
 }
 
 TEST(EditorDrags, PatternDragOutStartsOnceAtFourUnits)

@@ -14,8 +14,13 @@
 
 namespace cpn {
 
+// A table's expected publishes when each undo step follows exactly one.
+inline constexpr int kOnePerStep = -1;
+
 // A real document and editor with every callback writing one log. Each commit is checked as it happens: it
-// must follow a publish, and the history entry it records must equal the project.
+// must follow a publish, and the history entry it records must equal the project. Each gesture that is over when
+// its call returns (a click, a key, a wheel event; tables call settled() after a single-shot operation) is
+// checked again at its end.
 struct EditorHarness {
     Document doc;
     Editor ed{doc, GridMetrics{}};
@@ -25,6 +30,7 @@ struct EditorHarness {
     std::string clipboard;
     std::vector<Settings> savedSettings;
     int publishesSinceCommit = 0;
+    bool committedSinceSettled = false;
 
     EditorHarness()
     {
@@ -38,6 +44,7 @@ struct EditorHarness {
             EXPECT_TRUE(Document::rebuild(doc.history.at(doc.currentId)) == doc.project)
                 << "commit " << id << " recorded another state than the project's";
             publishesSinceCommit = 0;
+            committedSinceSettled = true;
             log.push_back("commit " + std::to_string(id));
         };
         ed.setClipboardText = [this](const std::string& text) {
@@ -53,7 +60,10 @@ struct EditorHarness {
         };
         ed.swingGesture = [this](bool begin) { log.push_back(begin ? "gesture begin" : "gesture end"); };
         ed.swingChanged = [this](int swing) { log.push_back("swing " + std::to_string(swing)); };
-        ed.randomSeed = [] { return uint64_t(12345); };
+        ed.randomSeed = [this] {
+            log.push_back("seed");
+            return uint64_t(12345);
+        };
         ed.resizeWindow = [this] { log.push_back("resize"); };
         ed.onSettingsChanged = [this](const Settings& s) {
             savedSettings.push_back(s);
@@ -89,6 +99,28 @@ struct EditorHarness {
     int publishes() const { return count("publish"); }
     void clearLog() { log.clear(); }
 
+    // Whether the current history entry holds the project, but for the shown pattern: showing another is no edit.
+    bool recorded() const
+    {
+        Project entry = Document::rebuild(doc.history.at(doc.currentId));
+        entry.shownPattern = doc.project.shownPattern;
+        return entry == doc.project;
+    }
+
+    // Nothing published is left without its undo step, and the last undo step still holds the project.
+    void settled()
+    {
+        EXPECT_EQ(publishesSinceCommit, 0) << "published without an undo step";
+        EXPECT_TRUE(!committedSinceSettled || recorded()) << "the project changed after its undo step";
+        committedSinceSettled = false;
+    }
+
+    void expectCounts(int expectedSteps, int expectedPublishes = kOnePerStep) const
+    {
+        EXPECT_EQ(steps(), expectedSteps) << "undo steps";
+        EXPECT_EQ(publishes(), expectedPublishes == kOnePerStep ? expectedSteps : expectedPublishes) << "publishes";
+    }
+
     static std::pair<float, float> centre(const Rect& r) { return {r.x + r.width / 2.0f, r.y + r.height / 2.0f}; }
 
     // Gestures through the editor's entry points, in this window.
@@ -104,6 +136,7 @@ struct EditorHarness {
     {
         press(r, mods);
         release();
+        settled();
     }
     // The first press acts and is released, then the double-click press arrives.
     void doubleClick(const Rect& r, Mods mods = {})
@@ -112,11 +145,18 @@ struct EditorHarness {
         mods.doubleClick = true;
         click(r, mods);
     }
-    bool key(Key k, bool shift = false, bool command = false) { return ed.keyDown(k, shift, command); }
+    bool key(Key k, bool shift = false, bool command = false)
+    {
+        const bool handled = ed.keyDown(k, shift, command);
+        settled();
+        return handled;
+    }
     bool wheel(const Rect& r, float delta)
     {
         const auto [x, y] = centre(r);
-        return ed.mouseWheel(x, y, W, H, delta);
+        const bool handled = ed.mouseWheel(x, y, W, H, delta);
+        settled();
+        return handled;
     }
 };
 

@@ -62,6 +62,7 @@ TEST(EditorKeys, RulesInTheirOrder)
         State state;
         std::string expected;
         int steps;
+        int publishes = kOnePerStep;
     } cases[] = {
         {"panel: Escape closes it", open, Key::Escape, false, false, true, panel, "0 0/0", 0},
         {"panel: Enter closes it", open, Key::Enter, false, false, true, panel, "0 0/0", 0},
@@ -121,11 +122,12 @@ TEST(EditorKeys, RulesInTheirOrder)
         {"S", [](EditorHarness& h) { h.ed.cursorLane = 2; }, Key::S, false, false, true, masks, "0 4", 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EditorHarness h;
         c.setup(h);
-        EXPECT_EQ(h.key(c.key, c.shift, c.command), c.handled) << c.name;
-        EXPECT_EQ(c.state(h), c.expected) << c.name;
-        EXPECT_EQ(h.steps(), c.steps) << c.name;
+        EXPECT_EQ(h.key(c.key, c.shift, c.command), c.handled);
+        EXPECT_EQ(c.state(h), c.expected);
+        h.expectCounts(c.steps, c.publishes);
     }
 }
 
@@ -178,7 +180,11 @@ TEST(EditorKeys, TypedText)
         {"a character one byte too long", 2, "abcdefghijk", e, "abcdefghijk"},
         {"a smaller one still fits after it", 2, "abcdefghij", euro + "x", "abcdefghijx"},
         {"a three-byte character at the pattern's end", 99, "abcdefghijklm", euro, "abcdefghijklm" + euro},
-        {"an incomplete character typed is kept as typed", 2, "", "ab\xE2\x82", "ab\xE2\x82"},
+        // A character cut short, or a continuation byte without its lead, never reaches the name.
+        {"an incomplete character at the end is dropped", 2, "", "ab\xE2\x82", "ab"},
+        {"an incomplete character before another", 2, "", "\xE2\x82x" + e, "x" + e},
+        {"a stray continuation byte", 2, "", "a\x82\xAC" "b", "ab"},
+        {"a byte no character starts with", 2, "", "a\xF8\x82" "b", "ab"},
     };
     for (const Case& c : cases) {
         EditorHarness h;

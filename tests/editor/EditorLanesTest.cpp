@@ -20,10 +20,12 @@ TEST(EditorLanes, AddAndRemoveTheBottomLane)
         {"remove the last", false, 1, false, false}, {"remove while playing", false, 6, true, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EditorHarness h;
         h.doc.project.visibleLanes = c.visible;
         h.ed.playing = c.playing;
         EXPECT_EQ(c.add ? h.ed.addLane() : h.ed.removeLane(), c.changed) << c.name;
+        h.settled();
         EXPECT_EQ(h.doc.project.visibleLanes, c.visible + (c.changed ? (c.add ? 1 : -1) : 0)) << c.name;
         const std::vector<std::string> expected =
             c.changed ? std::vector<std::string>{"publish", "commit 1", "resize"} : std::vector<std::string>{};
@@ -41,6 +43,7 @@ TEST(EditorLanes, RemovingClampsTheCursorAndStopsLearningOnTheLaneRemoved)
     h.ed.page = 3;
     h.ed.learnLane = 5;
     ASSERT_TRUE(h.ed.removeLane());
+    h.settled();
     EXPECT_EQ(h.ed.cursorLane, 4);
     EXPECT_EQ(h.ed.cursorStep, 9);
     EXPECT_EQ(h.ed.page, 0);
@@ -48,7 +51,9 @@ TEST(EditorLanes, RemovingClampsTheCursorAndStopsLearningOnTheLaneRemoved)
 
     h.ed.learnLane = 2;
     ASSERT_TRUE(h.ed.removeLane());
+    h.settled();
     EXPECT_EQ(h.ed.learnLane, 2);
+    h.expectCounts(2);
 }
 
 TEST(EditorLanes, ARemovedLaneComesBackWhole)
@@ -57,10 +62,12 @@ TEST(EditorLanes, ARemovedLaneComesBackWhole)
     h.doc.project.lanes[5].name = "Ride";
     h.step(5, 7).on = 1;
     ASSERT_TRUE(h.ed.removeLane());
+    h.settled();
     ASSERT_TRUE(h.ed.addLane());
+    h.settled();
     EXPECT_EQ(h.doc.project.lanes[5].name, "Ride");
     EXPECT_EQ(h.step(5, 7).on, 1);
-    EXPECT_EQ(h.steps(), 2);
+    h.expectCounts(2);
 }
 
 } // namespace

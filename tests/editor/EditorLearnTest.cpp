@@ -34,6 +34,7 @@ TEST(EditorLearn, LifecycleAndTimeout)
         {"only visible lanes learn", {{Start, 6, false, -1}, {Start, -1, false, -1}, {Start, 5, false, 5}}, 38, 0},
     };
     for (const Script& script : scripts) {
+        SCOPED_TRACE(script.name);
         EditorHarness h;
         h.doc.project.lanes[2].note = 38;
         for (const Action& a : script.actions) {
@@ -43,10 +44,11 @@ TEST(EditorLearn, LifecycleAndTimeout)
                 EXPECT_EQ(h.ed.learnNote(int(a.arg)), a.answer) << script.name << " note " << a.arg;
             else
                 h.ed.tick(a.arg);
+            h.settled();
             EXPECT_EQ(h.ed.learnLane, a.learning) << script.name << " after " << a.arg;
         }
         EXPECT_EQ(h.doc.project.lanes[2].note, script.laneNote) << script.name;
-        EXPECT_EQ(h.steps(), script.steps) << script.name;
+        h.expectCounts(script.steps);
         EXPECT_EQ(h.count("audition"), 0) << script.name; // the user has just played the note
     }
 }

@@ -156,7 +156,9 @@ TEST(EditorOptions, TypedEntries)
         {"lane length four digits", kDefaults, 100, "0012", false, 16, 0},
         {"lane note by name", kDefaults, 101, "D2", true, 38, 1},
         {"lane note too high", kDefaults, 101, "200", false, 36, 0},
+        {"lane note unchanged", kDefaults, 101, "C2", false, 36, 0},
         {"max length", kDefaults, 102, "16", true, 16, 1},
+        {"max length 0", [](EditorHarness& h) { h.shown().master = 16; }, 102, "0", true, 0, 1},
         {"max length Auto", [](EditorHarness& h) { h.shown().master = 16; }, 102, "Auto", true, 0, 1},
         {"max length blank", [](EditorHarness& h) { h.shown().master = 16; }, 102, "  ", true, 0, 1},
         {"max length AUTO", [](EditorHarness& h) { h.shown().master = 16; }, 102, "AUTO", false, 16, 0},
@@ -173,13 +175,18 @@ TEST(EditorOptions, TypedEntries)
         {"an on/off option", kDefaults, 3, "Off", false, 1, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EditorHarness h;
         c.setup(h);
         h.clearLog();
-        EXPECT_EQ(h.ed.finishOptionEntry(c.id, c.text), c.accepted) << c.name;
-        EXPECT_EQ(h.ed.optionValue(c.id), c.value) << c.name;
-        EXPECT_EQ(h.steps(), c.steps) << c.name;
-        EXPECT_EQ(h.publishes(), c.steps) << c.name; // one publish per change, none for settings
+        EXPECT_EQ(h.ed.finishOptionEntry(c.id, c.text), c.accepted);
+        h.settled();
+        EXPECT_EQ(h.ed.optionValue(c.id), c.value);
+        h.expectCounts(c.steps); // one publish per change, none for settings
+        // A lane note typed plays once, with the editor's velocity.
+        const bool newNote = c.id == 101 && c.steps > 0;
+        EXPECT_EQ(h.count("audition"), newNote ? 1 : 0);
+        EXPECT_EQ(h.count("audition " + std::to_string(c.value) + " 100"), newNote ? 1 : 0);
     }
     EditorHarness h;
     ASSERT_TRUE(h.ed.finishOptionEntry(10, "150%"));
@@ -202,14 +209,15 @@ TEST(EditorOptions, CycleFlipsProjectFieldsAndSettings)
         {2, false, false, 0, 0}, {10, false, false, 0, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
         EditorHarness h;
         h.ed.reaperAttached = c.reaper;
         const std::string before = h.ed.optionText(c.id);
-        EXPECT_EQ(h.ed.cycleOption(c.id), c.answer) << c.id;
-        EXPECT_EQ(h.ed.optionText(c.id) != before, c.answer) << c.id;
-        EXPECT_EQ(h.steps(), c.steps) << c.id;
-        EXPECT_EQ(h.publishes(), c.steps) << c.id;
-        EXPECT_EQ(h.count("settings"), c.settingsWrites) << c.id;
+        EXPECT_EQ(h.ed.cycleOption(c.id), c.answer);
+        h.settled();
+        EXPECT_EQ(h.ed.optionText(c.id) != before, c.answer);
+        h.expectCounts(c.steps);
+        EXPECT_EQ(h.count("settings"), c.settingsWrites);
     }
     EditorHarness h;
     ASSERT_TRUE(h.ed.cycleOption(8));
@@ -227,6 +235,13 @@ TEST(EditorOptions, SettingFieldIsDefinedForEveryId)
         EXPECT_EQ(settingField(id), id >= 8 && id <= 10) << id;
     for (int i = 0; i < kOptionFieldCount; ++i)
         EXPECT_EQ(optionFieldInfo(i).id, i);
+}
+
+// The number fields beyond the panel's have no row: a caller asking for one stops the program, in every build.
+TEST(EditorOptionsDeathTest, FieldInfoHasNoRowBeyondThePanel)
+{
+    for (const int id : {-1, 11, 100, 103})
+        EXPECT_DEATH((void)optionFieldInfo(id), "") << id;
 }
 
 TEST(EditorOptions, OnlyREAPERShowsSyncToNoteStart)

@@ -25,6 +25,7 @@ TEST(EditorPatternCommands, PatternItems)
         std::string expected;
         std::vector<std::string> callbacks; // the log without publishes and commits
         int steps;
+        int publishes = kOnePerStep;
     } cases[] = {
         {"previous", PatternItem::Previous, [](EditorHarness& h) { h.doc.project.shownPattern = 61; }, shown, "60", {}, 0},
         {"previous at the range's start", PatternItem::Previous, none, shown, "60", {}, 0},
@@ -63,16 +64,17 @@ TEST(EditorPatternCommands, PatternItems)
         {"manual", PatternItem::Manual, none, shown, "60", {"manual"}, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EditorHarness h;
         c.setup(h);
         h.click(h.layout().patternItem(c.item));
-        EXPECT_EQ(c.state(h), c.expected) << c.name;
+        EXPECT_EQ(c.state(h), c.expected);
         std::vector<std::string> callbacks;
         for (const std::string& entry : h.log)
             if (entry != "publish" && !entry.starts_with("commit"))
                 callbacks.push_back(entry);
-        EXPECT_EQ(callbacks, c.callbacks) << c.name;
-        EXPECT_EQ(h.steps(), c.steps) << c.name;
+        EXPECT_EQ(callbacks, c.callbacks);
+        h.expectCounts(c.steps, c.publishes);
     }
 }
 

@@ -85,10 +85,12 @@ TEST(EditorPatterns, NamesFinishAsOneEdit)
     h.ed.commitName(); // no entry open: nothing
     h.ed.finishName(16, "x");
     EXPECT_EQ(h.log, (std::vector<std::string>{"publish", "commit 1", "publish", "commit 2", "publish", "commit 3"}));
+    h.settled();
 
     h.ed.nameEntry = 1;
     h.ed.learnLane = 3;
     h.ed.closeMenus();
+    h.expectCounts(3);
     EXPECT_EQ(h.ed.nameEntry, -1);
     EXPECT_EQ(h.ed.learnLane, -1);
     EXPECT_EQ(h.doc.project.lanes[1].name, "Snare");

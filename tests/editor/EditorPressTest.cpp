@@ -50,6 +50,7 @@ TEST(EditorPress, LaneStripItems)
         State state;
         std::string expected;
         int steps;
+        int publishes = kOnePerStep;
     } cases[] = {
         {"speed up", LaneItem::Speed, Gesture::Click, none, speed, "4", 1},
         {"speed down", LaneItem::Speed, Gesture::RightClick, none, speed, "2", 1},
@@ -88,8 +89,8 @@ TEST(EditorPress, LaneStripItems)
          hits, "2", 1},
         {"paste of no lane", LaneItem::Paste, Gesture::Click, [](EditorHarness& h) { h.clipboard = "{}"; }, hits, "0", 0},
         {"random", LaneItem::Random, Gesture::RightClick, none, [hits](EditorHarness& h) {
-             return std::to_string(std::stoi(hits(h)) > 0);
-         }, "1", 1},
+             return std::to_string(std::stoi(hits(h)) > 0) + " seeds " + std::to_string(h.count("seed"));
+         }, "1 seeds 1", 1},
         {"shift resets on a double click", LaneItem::Shift, Gesture::DoubleClick,
          [](EditorHarness& h) { h.doc.project.lanes[0].shiftMs = 20.0; }, shift, "0.000000", 1},
         {"no shift while playing", LaneItem::Shift, Gesture::DoubleClick,
@@ -100,11 +101,12 @@ TEST(EditorPress, LaneStripItems)
          shift, "20.000000", 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EditorHarness h;
         c.setup(h);
         perform(h, h.layout().laneItem(0, c.item), c.gesture);
-        EXPECT_EQ(c.state(h), c.expected) << c.name;
-        EXPECT_EQ(h.steps(), c.steps) << c.name;
+        EXPECT_EQ(c.state(h), c.expected);
+        h.expectCounts(c.steps, c.publishes);
     }
 }
 
@@ -159,6 +161,7 @@ TEST(EditorPress, SlidersAndKnobs)
         float yInCell; // 0 top to 1 bottom
         Step expected;
         int steps;
+        int publishes = kOnePerStep;
     } cases[] = {
         {"velocity jumps to the pressed height", 0, Step{1, 50, 100, 1, 128, 128, 1}, Gesture::Click, false, 0.0f,
          Step{1, 127, 100, 1, 128, 128, 1}, 1},
@@ -174,6 +177,7 @@ TEST(EditorPress, SlidersAndKnobs)
          Step{1, 127, 100, 1, 128, 128, 1}, 2},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EditorHarness h;
         h.step(0, 2) = c.step;
         const Rect cell = h.layout().sliderCell(c.row, 2);
@@ -185,11 +189,11 @@ TEST(EditorPress, SlidersAndKnobs)
             mods.doubleClick = true;
             h.click(point, mods);
         }
-        EXPECT_TRUE(h.step(0, 2) == c.expected) << c.name << ": velocity " << int(h.step(0, 2).velocity)
-                                                 << " probability " << int(h.step(0, 2).probability) << " repeats "
+        EXPECT_TRUE(h.step(0, 2) == c.expected) << "velocity " << int(h.step(0, 2).velocity) << " probability "
+                                                 << int(h.step(0, 2).probability) << " repeats "
                                                  << int(h.step(0, 2).repeats);
-        EXPECT_EQ(h.ed.cursorStep, 2) << c.name;
-        EXPECT_EQ(h.steps(), c.steps) << c.name;
+        EXPECT_EQ(h.ed.cursorStep, 2);
+        h.expectCounts(c.steps, c.publishes);
     }
 }
 
@@ -200,8 +204,9 @@ TEST(EditorPress, VelocityZonesOfARatchet)
         Slider kind;
         int zone;
         int resetStart, resetEnd; // after a double click
-    } cases[] = {{0.1f, Slider::RampStart, 0, 128, 30}, {0.5f, Slider::RampStart, 1, 128, 128},
-                 {0.9f, Slider::RampEnd, 2, 20, 128}};
+        int resetPublishes;       // one per field reset
+    } cases[] = {{0.1f, Slider::RampStart, 0, 128, 30, 1}, {0.5f, Slider::RampStart, 1, 128, 128, 2},
+                 {0.9f, Slider::RampEnd, 2, 20, 128, 1}};
     for (const Case& c : cases) {
         EditorHarness h;
         h.step(0, 1) = Step{1, 90, 100, 4, 20, 30, 1};
@@ -217,7 +222,7 @@ TEST(EditorPress, VelocityZonesOfARatchet)
         EXPECT_EQ(h.step(0, 1).rampStart, c.resetStart) << c.zone;
         EXPECT_EQ(h.step(0, 1).rampEnd, c.resetEnd) << c.zone;
         EXPECT_EQ(h.step(0, 1).velocity, 90);
-        EXPECT_EQ(h.steps(), 1);
+        h.expectCounts(1, c.resetPublishes);
     }
 }
 

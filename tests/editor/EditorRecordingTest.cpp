@@ -42,6 +42,7 @@ TEST(EditorRecording, APassIsOneUndoStepHoweverItEnds)
         {"the engine disarms", End::EngineDisarms, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EditorHarness h;
         h.click(h.layout().patternItem(PatternItem::Record));
         EXPECT_TRUE(h.ed.playRequested);
@@ -54,6 +55,7 @@ TEST(EditorRecording, APassIsOneUndoStepHoweverItEnds)
         EXPECT_EQ(h.publishes(), 3) << c.name;
         EXPECT_EQ(h.steps(), 0) << c.name;
         endPass(h, c.end);
+        h.settled();
         EXPECT_EQ(h.steps(), 1) << c.name;
         EXPECT_FALSE(h.ed.recordArmed) << c.name;
         EXPECT_FALSE(h.ed.recordedSomething) << c.name;

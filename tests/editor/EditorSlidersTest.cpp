@@ -195,6 +195,31 @@ TEST(EditorSliders, HoverFollowsARunningDrag)
     EXPECT_EQ(s, Slider::Velocity);
     EXPECT_EQ(step, 4);
     EXPECT_EQ(zone, 0);
+
+    armDrag(h, Slider::Stretch, 4, -1, false, cell.y, 1.0); // only the ramp kinds answer as the velocity
+    ASSERT_TRUE(h.ed.hoverSlider(cell.x + 1.0f, cell.y + 2.0f, h.W, h.H, s, step, zone));
+    EXPECT_EQ(s, Slider::Stretch);
+    EXPECT_EQ(step, 4);
+    EXPECT_EQ(zone, -1);
+}
+
+TEST(EditorSliders, RebaseBothReadsTheRampEnds)
+{
+    struct Case {
+        uint8_t repeats, rampStart, rampEnd;
+        int baseStart, baseEnd;
+    } cases[] = {
+        {1, 20, 30, 90, 90},   // no ratchet: both take the velocity
+        {2, 20, 128, 20, 90},  // 128 stands for the velocity
+    };
+    for (const Case& c : cases) {
+        EditorHarness h;
+        h.step(0, 3) = Step{1, 90, 100, c.repeats, c.rampStart, c.rampEnd, 1};
+        h.ed.sliderDragStep = 3;
+        h.ed.rebaseBoth();
+        EXPECT_EQ(h.ed.rampBaseStart, c.baseStart) << int(c.repeats);
+        EXPECT_EQ(h.ed.rampBaseEnd, c.baseEnd) << int(c.repeats);
+    }
 }
 
 // One drag script: the pointer's y positions in units above (negative: below) the anchor, each with its fine

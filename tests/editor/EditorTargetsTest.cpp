@@ -114,9 +114,9 @@ std::vector<PointCase> laneItemCases()
     return cases;
 }
 
-TEST(EditorTargets, PointsWithThePanelClosed)
+// Points with the panel closed; sets up the lanes and hits that the slider cases need.
+std::vector<PointCase> closedPanelCases(EditorHarness& h)
 {
-    EditorHarness h;
     h.setLengths({16, 16, 12});
     h.step(0, 5) = Step{1, 100, 100, 1, 128, 128, 3}; // covers steps 6 and 7
     h.step(0, 9) = Step{1, 100, 100, 3, 128, 128, 1}; // ratcheted: its velocity cell has zones
@@ -166,7 +166,18 @@ TEST(EditorTargets, PointsWithThePanelClosed)
     };
     for (auto&& group : {patternItemCases(), laneItemCases()})
         cases.insert(cases.end(), group.begin(), group.end());
-    checkPoints(h, cases);
+    return cases;
+}
+
+// Inside REAPER or not, the same targets, buttons and hints.
+TEST(EditorTargets, PointsWithThePanelClosed)
+{
+    for (const bool reaper : {false, true}) {
+        SCOPED_TRACE(reaper ? "REAPER" : "another host");
+        EditorHarness h;
+        h.ed.reaperAttached = reaper;
+        checkPoints(h, closedPanelCases(h));
+    }
 }
 
 TEST(EditorTargets, ALengthOnAnotherPageOffersNoHandle)
