@@ -15,7 +15,7 @@ struct OptionField {
 
 inline constexpr int kOptionFieldCount = 11;
 
-// Row i of the table, for i 0 to 10 only.
+// Row i of the table, for i 0 to 10 only; any other i stops the program.
 const OptionField& optionFieldInfo(int i);
 
 // Whether an option is a user setting; defined for every id.

@@ -117,7 +117,7 @@ TEST(EditorDrags, PatternDragOutStartsOnceAtFourUnits)
         EXPECT_EQ(h.count("drag 60"), c.drags) << c.dx << "," << c.dy;
         h.release();
         EXPECT_FALSE(h.ed.patternDragArmed);
-        EXPECT_EQ(h.steps(), 0);
+        h.expectCounts(0);
     }
 }
 
@@ -134,7 +134,7 @@ TEST(EditorDrags, LengthOrMoveIsDecidedAtFourUnits)
         h.drag(x + c.dx, y + c.dy);
         EXPECT_EQ(h.ed.lengthDragMode, c.mode) << c.dx << "," << c.dy;
         h.release();
-        EXPECT_EQ(h.steps(), 0);
+        h.expectCounts(0);
     }
 }
 

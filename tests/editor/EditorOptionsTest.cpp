@@ -293,7 +293,8 @@ TEST(EditorOptions, PatternEntriesRememberTheirPattern)
             EXPECT_EQ(h.ed.finishOptionEntry(c.id, c.text), !moved) << c.id;
             EXPECT_EQ(h.doc.project.patterns[60] == before60, moved) << c.id;
             EXPECT_TRUE(h.doc.project.patterns[61] == before61) << c.id;
-            EXPECT_EQ(h.steps(), moved ? 0 : 1) << c.id;
+            SCOPED_TRACE(c.id);
+            h.expectCounts(moved ? 0 : 1);
         }
     }
     // The lane note belongs to the kit and holds whatever pattern is shown.

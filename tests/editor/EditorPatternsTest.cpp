@@ -109,7 +109,7 @@ TEST(EditorPatterns, APatternNameTypedForAnotherPatternIsDropped)
         h.ed.finishName(99, "Chorus");
         EXPECT_EQ(h.doc.project.patterns[60].name, moved ? "" : "Chorus");
         EXPECT_EQ(h.doc.project.patterns[61].name, "");
-        EXPECT_EQ(h.steps(), moved ? 0 : 1);
+        h.expectCounts(moved ? 0 : 1);
         // The next entry starts afresh.
         h.ed.finishName(99, "Bridge");
         EXPECT_EQ(h.shown().name, "Bridge");

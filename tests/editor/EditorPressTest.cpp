@@ -217,7 +217,7 @@ TEST(EditorPress, VelocityZonesOfARatchet)
         EXPECT_EQ(h.ed.sliderDragZone, c.zone);
         EXPECT_DOUBLE_EQ(h.ed.sliderDragValue, c.zone == 0 ? 20 : c.zone == 2 ? 30 : 25);
         h.release();
-        EXPECT_EQ(h.steps(), 0);
+        h.expectCounts(0);
         h.press(point, Mods{false, true, false});
         EXPECT_EQ(h.step(0, 1).rampStart, c.resetStart) << c.zone;
         EXPECT_EQ(h.step(0, 1).rampEnd, c.resetEnd) << c.zone;
