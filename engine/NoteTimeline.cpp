@@ -9,10 +9,10 @@ namespace {
 
 constexpr double kTolerance = 1e-6;
 
-// Besides the two repetitions of each note that the item's ends may clip away, every repetition of a note
-// longer than the tolerance is kept, so the cap fills long before this many are examined; the budget
-// only stops items whose positions are so large that rounding eats the notes.
-constexpr int64_t kExaminedRepetitionsBeyondClipped = 16 * int64_t(NoteTimeline::kMaxNotes);
+// Kept repetitions are bounded by the cap. Of those that keep nothing, each note has at most the two that
+// the item's ends clip away, plus this many for the whole build: only items whose positions are so large that
+// rounding eats the notes reach it, however many items there are.
+constexpr int64_t kLostRepetitionsBeyondClipped = 16 * int64_t(NoteTimeline::kMaxNotes);
 
 // Host values may be anything; a repetition count is only formed from a finite, representable value.
 bool toRepetition(double value, int64_t& out)
@@ -54,12 +54,13 @@ void addRepetitions(const SourceItem& item, const SourceNote& note, double loopL
     if (!repetitionRange(item, note, loopLength, first, last))
         return;
     for (int64_t k = first; k <= last && out.size() < NoteTimeline::kMaxNotes && budget > 0; ++k) {
-        --budget;
         const double offset = double(k) * loopLength;
         double s = std::max(item.start, note.start + offset);
         double e = std::min(item.end, note.end + offset);
-        if (!(e > s + kTolerance))
+        if (!(e > s + kTolerance)) {
+            --budget;
             continue;
+        }
         if (item.timeBased && toQN) {
             s = toQN(s);
             e = toQN(e);
@@ -77,11 +78,12 @@ NoteTimeline buildTimeline(const std::vector<SourceItem>& items, int lo, int hi,
 {
     NoteTimeline timeline;
     std::vector<TimelineNote>& notes = timeline.notes;
+    int64_t budget = kLostRepetitionsBeyondClipped;
     for (const SourceItem& item : items) {
         if (item.muted || !longerThanTolerance(item.start, item.end))
             continue;
         const double loopLength = item.looped && item.loopLength > kTolerance ? item.loopLength : 0.0;
-        int64_t budget = kExaminedRepetitionsBeyondClipped + 2 * int64_t(item.notes.size());
+        budget += 2 * int64_t(item.notes.size());
         for (const SourceNote& note : item.notes) {
             if (notes.size() >= NoteTimeline::kMaxNotes)
                 break;

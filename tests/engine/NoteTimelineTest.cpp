@@ -120,6 +120,21 @@ TEST(BuildTimeline, LongLoopsWithNotesThatAreNeverKeptStayBounded)
     EXPECT_LT(buildTimeline({rounded}, 60, 60, {}, {}).notes.size(), NoteTimeline::kMaxNotes);
 }
 
+// Repetitions that round away are paid from one allowance for the whole build, so that many such items cannot
+// each count through their own; an ordinary item later on still keeps all its notes.
+TEST(BuildTimeline, RepetitionsThatRoundAwayShareOneBudgetAcrossItems)
+{
+    const SourceItem spends = item(1e15, 1e15 + 1e9, {{60, 0, 2e-6, false}}, 1e-3);
+    const SourceItem roundsAwayThenKeeps = item(1e15, 1e15 + 20, {{61, 0, 2e-6, false}, {62, 0, 0.5, false}}, 1.0);
+    ASSERT_EQ(20u, buildTimeline({roundsAwayThenKeeps}, 60, 83, {}, {}).notes.size());
+
+    const SourceItem ordinary = item(0, 4, {{63, 0, 0.5, false}}, 2.0);
+    const NoteTimeline t = buildTimeline({spends, roundsAwayThenKeeps, ordinary}, 60, 83, {}, {});
+    ASSERT_EQ(2u, t.notes.size());
+    EXPECT_EQ(63, t.notes[0].pitch);
+    EXPECT_EQ(2.0, t.notes[1].start);
+}
+
 TEST(BuildTimeline, UnrepresentableRepetitionsAddNothing)
 {
     const SourceItem huge = item(-1e300, 1e300, {{60, 0, 1, false}}, 1e-5);
