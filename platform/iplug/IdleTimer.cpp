@@ -8,9 +8,10 @@ bool IdleTimer::attach(Linux::IRunLoop* next)
 {
     if (next == loop)
         return loop != nullptr;
-    detach();
+    // Registered on the new loop first, so that a loop refusing the timer leaves the one that runs it.
     if (!next || next->registerTimer(this, kIntervalMs) != kResultOk)
         return false;
+    detach();
     loop = next;
     return true;
 }

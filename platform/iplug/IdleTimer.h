@@ -19,7 +19,8 @@ public:
     IdleTimer(const IdleTimer&) = delete;
     IdleTimer& operator=(const IdleTimer&) = delete;
 
-    // Runs from `loop`, in place of any earlier loop; false when the loop refuses the timer.
+    // Runs from `loop`, in place of any earlier loop; false, with the earlier loop still running it, when the
+    // loop refuses the timer.
     bool attach(Steinberg::Linux::IRunLoop* loop);
     // Stops, when the timer runs from `loop` (which is going away).
     void detach(Steinberg::Linux::IRunLoop* loop);

@@ -99,6 +99,22 @@ TEST_F(IdleRoadTest, ASecondInitializeHoldsTheNewContextInPlaceOfTheFirst)
     EXPECT_EQ(0u, otherLoop.references);
 }
 
+TEST_F(IdleRoadTest, ARunLoopThatRefusesTheTimerLeavesItOnTheEarlierOne)
+{
+    TestRunLoop refusing;
+    refusing.refusesTimers = true;
+    FakeReaperHost other(reaper, u"Other");
+    other.runLoop = &refusing;
+    initialize(host);
+    initialize(other);
+    ASSERT_EQ(1u, loop.timers.size());
+    EXPECT_EQ(1u, loop.references);
+    EXPECT_EQ(0u, refusing.references);
+    plugin().terminate();
+    EXPECT_TRUE(loop.timers.empty());
+    EXPECT_EQ(0u, loop.references);
+}
+
 TEST_F(IdleRoadTest, AWindowsRunLoopDrivesTheTimerOnlyWhileTheContextGaveNone)
 {
     TestRunLoop window;

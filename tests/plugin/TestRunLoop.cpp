@@ -10,6 +10,8 @@ tresult PLUGIN_API TestRunLoop::registerTimer(Linux::ITimerHandler* handler, Lin
 {
     if (!handler)
         return kInvalidArgument;
+    if (refusesTimers)
+        return kResultFalse;
     timers.push_back({handler, milliseconds});
     return kResultOk;
 }

@@ -33,6 +33,7 @@ public:
     void tick();
 
     std::vector<Timer> timers;
+    bool refusesTimers = false;
 };
 
 } // namespace cpn::test
