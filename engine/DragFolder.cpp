@@ -1,13 +1,16 @@
 #include "engine/DragFolder.h"
 
 #include "model/Environment.h"
+#include "model/FileDescriptor.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <ctime>
 #include <string_view>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,21 +69,96 @@ void trimTrailingDotsAndBlanks(std::string& text)
         text.pop_back();
 }
 
-// Creates the file only when nothing is at the path yet, so another instance's clip is never overwritten.
+// Creates the file only when nothing is at the name yet, so another instance's clip is never overwritten.
 enum class Created { Written, Exists, Failed };
 
-Created createExclusively(const fs::path& path, const std::vector<uint8_t>& bytes)
+Created createExclusively(int folder, const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (!file)
+    const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
         return errno == EEXIST ? Created::Exists : Created::Failed;
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
+    const bool written = writeAll(fd, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const bool closed = close(fd) == 0;
     if (written && closed)
         return Created::Written;
-    std::error_code ec;
-    fs::remove(path, ec);
+    unlinkat(folder, name.c_str(), 0);
     return Created::Failed;
+}
+
+// The folder `name` inside `parent`, made when missing, opened without following a link; -1 unless it is a
+// folder of this user's that no one else may enter.
+Descriptor openPrivateFolder(int parent, const std::string& name)
+{
+    if (mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST)
+        return Descriptor(-1);
+    Descriptor folder(openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status;
+    if (folder.fd < 0 || fstat(folder.fd, &status) != 0 || status.st_uid != geteuid() || (status.st_mode & 077) != 0)
+        return Descriptor(-1);
+    return folder;
+}
+
+Descriptor openFolder(const fs::path& folder)
+{
+    return Descriptor(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The folder and the one above it, the private base, are each checked as they are opened from the folder above,
+// so a link put in the place of either after an earlier check is refused, and whatever follows works inside
+// the folder that was checked. What lies above the private base is made when missing and trusted.
+Descriptor openPrivateChain(const fs::path& folder)
+{
+    const fs::path base = folder.parent_path();
+    if (!folder.has_filename() || !base.has_filename())
+        return Descriptor(-1);
+    std::error_code ignored;
+    if (base.has_parent_path())
+        fs::create_directories(base.parent_path(), ignored);
+    const Descriptor top = openFolder(base.parent_path());
+    if (top.fd < 0)
+        return Descriptor(-1);
+    const Descriptor opened = openPrivateFolder(top.fd, base.filename());
+    if (opened.fd < 0)
+        return Descriptor(-1);
+    return openPrivateFolder(opened.fd, folder.filename());
+}
+
+bool isBefore(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+bool isDotEntry(const char* name)
+{
+    return std::string_view(name) == "." || std::string_view(name) == "..";
+}
+
+// Works on its own copy of the descriptor, which the walk closes.
+int cleanFolder(int folder, int hours)
+{
+    const int walked = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* entries = walked >= 0 ? fdopendir(walked) : nullptr;
+    if (!entries) {
+        if (walked >= 0)
+            close(walked);
+        return 0;
+    }
+    struct timespec limit;
+    clock_gettime(CLOCK_REALTIME, &limit);
+    limit.tv_sec -= time_t(hours) * 3600;
+    int removed = 0;
+    while (const dirent* entry = readdir(entries)) {
+        if (isDotEntry(entry->d_name) || fs::path(entry->d_name).extension() != kExtension)
+            continue;
+        struct stat status;
+        if (fstatat(folder, entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode)
+            || !isBefore(status.st_mtim, limit))
+            continue;
+        if (unlinkat(folder, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    closedir(entries);
+    return removed;
 }
 
 // The user's runtime folder is the user's alone; the temporary folder is shared, so the user's own folder there
@@ -100,11 +178,10 @@ fs::path privateBase()
 
 bool makePrivateFolder(const fs::path& folder)
 {
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    if (!folder.has_filename())
         return false;
-    struct stat status;
-    return lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid()
-        && (status.st_mode & 077) == 0;
+    const Descriptor parent = openFolder(folder.parent_path());
+    return parent.fd >= 0 && openPrivateFolder(parent.fd, folder.filename()).fd >= 0;
 }
 
 fs::path dragFolder()
@@ -127,36 +204,21 @@ std::string dragFileName(const std::string& name, uint64_t number)
 
 int cleanDragFolder(const fs::path& folder, int hours)
 {
-    const auto limit = fs::file_time_type::clock::now() - std::chrono::hours(hours);
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    int removed = 0;
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code entryEc;
-        if (!it->is_regular_file(entryEc) || it->path().extension() != kExtension)
-            continue;
-        const auto written = fs::last_write_time(it->path(), entryEc);
-        if (entryEc || written >= limit)
-            continue;
-        if (fs::remove(it->path(), entryEc))
-            ++removed;
-    }
-    return removed;
+    const Descriptor opened = openFolder(folder);
+    return opened.fd >= 0 ? cleanFolder(opened.fd, hours) : 0;
 }
 
 std::string writeDragFile(const fs::path& folder, const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    std::error_code ignored;
-    if (folder.has_parent_path())
-        fs::create_directories(folder.parent_path(), ignored);
-    if (!makePrivateFolder(folder))
+    const Descriptor opened = openPrivateChain(folder);
+    if (opened.fd < 0)
         return {};
-    cleanDragFolder(folder, kClipLifetimeHours);
+    cleanFolder(opened.fd, kClipLifetimeHours);
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        const fs::path path = folder / dragFileName(name, takeClipNumber());
-        switch (createExclusively(path, bytes)) {
+        const std::string file = dragFileName(name, takeClipNumber());
+        switch (createExclusively(opened.fd, file, bytes)) {
         case Created::Written:
-            return path.string();
+            return (folder / file).string();
         case Created::Failed:
             return {};
         case Created::Exists:

@@ -8,8 +8,8 @@
 namespace cpn {
 
 // <user's runtime folder>/Clatterpine/drag, else <temporary folder>/Clatterpine-<user id>/drag (./ without a
-// temporary folder). The folder above drag is made here and must be private (makePrivateFolder); when it is not,
-// the result is empty. drag itself is made by writeDragFile.
+// temporary folder). The folder above drag, the private base, is made here and must be private
+// (makePrivateFolder); when it is not, the result is empty. drag itself is made by writeDragFile.
 std::filesystem::path dragFolder();
 
 // Makes the folder, open to its user alone, unless something is there already; true when what is there, looked at
@@ -22,8 +22,10 @@ std::string dragFileName(const std::string& name, uint64_t number);
 // Removes the .mid files of the folder (not of its subfolders) last written more than `hours` ago.
 int cleanDragFolder(const std::filesystem::path& folder, int hours);
 
-// Writes a new clip file under a fresh number into the folder, which must be private (its missing parents are
-// made); returns its path, or an empty string when nothing was written.
+// Writes a new clip file under a fresh number into the folder; returns its path, or an empty string when nothing
+// was written. The folder and the one above it must be private as makePrivateFolder says: at every write each is
+// made when missing and checked as it is opened from the one above, without following a link, and the clean-up
+// and the new file work inside the folder so opened. Missing folders above those two are made.
 std::string writeDragFile(const std::filesystem::path& folder, const std::string& name,
                           const std::vector<uint8_t>& bytes);
 

@@ -1,5 +1,7 @@
 #include "model/FileText.h"
 
+#include "model/FileDescriptor.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -17,21 +19,6 @@ namespace {
 // As many links as the system itself follows in one path.
 constexpr int kMaxLinkHops = 40;
 constexpr size_t kReadChunkBytes = size_t(1) << 16;
-
-// Closes a descriptor that is only read from.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int fd;
-};
 
 bool isRegularFile(const struct stat& status)
 {
@@ -86,19 +73,6 @@ int createTemporaryBeside(const std::filesystem::path& path, std::string& tempor
             return fd;
     }
     return -1;
-}
-
-bool writeAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t written = write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        text.remove_prefix(size_t(written));
-    }
-    return true;
 }
 
 } // namespace

@@ -89,6 +89,8 @@ protected:
 
     testing_support::ScratchFolder scratch;
     const fs::path root = scratch.path;
+    // The scratch folder is private, so it can be the folder above drag.
+    const fs::path drag = root / "drag";
 };
 
 TEST_F(DragFolderTest, CleaningRemovesOnlyOldClipFilesOfTheFolder)
@@ -120,6 +122,7 @@ TEST_F(DragFolderTest, WritesTheBytesAfterRemovingOldClips)
 {
     const fs::path folder = root / "Clatterpine" / "drag";
     fs::create_directories(folder);
+    fs::permissions(folder.parent_path(), fs::perms::owner_all);
     fs::permissions(folder, fs::perms::owner_all);
     writeBytes(folder / "stale.mid", "");
     age(folder / "stale.mid", 25);
@@ -147,27 +150,27 @@ TEST_F(DragFolderTest, FailsWhenAFileStandsInTheFoldersPlace)
 
 TEST_F(DragFolderTest, TakenNamesAreSkippedAndLeftAlone)
 {
-    const uint64_t next = nextNumber(root);
-    const fs::path taken = root / dragFileName("Fill", next);
+    const uint64_t next = nextNumber(drag);
+    const fs::path taken = drag / dragFileName("Fill", next);
     writeBytes(taken, "theirs");
     // A dangling link counts as taken too: writing through it would create its target.
-    fs::create_symlink(root / "elsewhere", root / dragFileName("Fill", next + 1));
+    fs::create_symlink(root / "elsewhere", drag / dragFileName("Fill", next + 1));
 
-    const std::string path = writeDragFile(root, "Fill", {7});
+    const std::string path = writeDragFile(drag, "Fill", {7});
 
-    EXPECT_EQ((root / dragFileName("Fill", next + 2)).string(), path);
+    EXPECT_EQ((drag / dragFileName("Fill", next + 2)).string(), path);
     EXPECT_EQ("theirs", readBytes(taken));
     EXPECT_FALSE(fs::exists(root / "elsewhere"));
 }
 
 TEST_F(DragFolderTest, GivesUpAfterAThousandTakenNames)
 {
-    const uint64_t next = nextNumber(root);
+    const uint64_t next = nextNumber(drag);
     for (uint64_t n = next; n < next + 1000; ++n)
-        writeBytes(root / dragFileName("Loop", n), "");
+        writeBytes(drag / dragFileName("Loop", n), "");
 
-    EXPECT_EQ("", writeDragFile(root, "Loop", {1}));
-    EXPECT_EQ((root / dragFileName("Loop", next + 1000)).string(), writeDragFile(root, "Loop", {1}));
+    EXPECT_EQ("", writeDragFile(drag, "Loop", {1}));
+    EXPECT_EQ((drag / dragFileName("Loop", next + 1000)).string(), writeDragFile(drag, "Loop", {1}));
 }
 
 struct PlaceCase {
@@ -263,6 +266,43 @@ TEST_F(DragFolderTest, NoFolderWhenTheOneAboveDragIsNotPrivate)
     EXPECT_EQ(fs::path(), dragFolder());
     EXPECT_EQ("", writeDragFile(dragFolder(), "Intro", {1}));
     EXPECT_EQ(0u, testing_support::ScratchFolder::entriesOf(root / "theirs"));
+}
+
+// Between two drags something may put a link in the place of the private base or of drag, to a folder that
+// would pass the checks; the second drag writes nothing there and removes nothing there.
+TEST_F(DragFolderTest, ALinkPlantedBetweenTwoDragsIsNotFollowed)
+{
+    testing_support::ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", std::nullopt);
+    environment.set("TMPDIR", root.string());
+    const fs::path folder = dragFolder();
+    const fs::path base = folder.parent_path();
+    const struct {
+        const char* what;
+        fs::path replaced;
+        fs::path linkTarget; // holds a private drag folder of its own, with an old clip in it
+    } cases[] = {
+        {"the private base", base, root / "music"},
+        {"drag", folder, root / "music" / "drag"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(writeDragFile(folder, "Intro", {1}).empty()) << c.what;
+        const fs::path theirs = root / "music" / "drag";
+        fs::create_directories(theirs);
+        fs::permissions(theirs, fs::perms::owner_all);
+        writeBytes(theirs / "song.mid", "");
+        age(theirs / "song.mid", 25);
+        fs::rename(c.replaced, root / "moved");
+        fs::create_directory_symlink(c.linkTarget, c.replaced);
+
+        EXPECT_EQ("", writeDragFile(folder, "Intro", {1})) << c.what;
+        EXPECT_TRUE(fs::exists(theirs / "song.mid")) << c.what;
+        EXPECT_EQ(1u, testing_support::ScratchFolder::entriesOf(theirs)) << c.what;
+
+        fs::remove(c.replaced);
+        fs::remove_all(root / "moved");
+        fs::remove_all(root / "music");
+    }
 }
 
 } // namespace
