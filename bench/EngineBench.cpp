@@ -100,16 +100,18 @@ void publishAndRetire(benchmark::State& state)
 }
 BENCHMARK(publishAndRetire)->Unit(benchmark::kMicrosecond);
 
-// A discontinuity block looks up every trigger note of its first sample in a full timeline: notes held
-// briefly (the search stops near the position), or held since the first of them (it walks the whole list).
+// A discontinuity block looks up every trigger note of its first sample in a full timeline, built as the engine's
+// timelines are: every note held briefly, or the first 24 held across the whole timeline.
 void heldNoteSearches(benchmark::State& state)
 {
     const bool longHeld = state.range(0) != 0;
-    cpn::NoteTimeline timeline;
+    cpn::SourceItem item;
+    item.end = 1e7;
     for (size_t i = 0; i < cpn::NoteTimeline::kMaxNotes; ++i) {
         const double start = double(i) * 0.25;
-        timeline.notes.push_back({uint8_t(60 + i % 24), start, longHeld && i < 24 ? 1e6 : start + 1.0, 0.0});
+        item.notes.push_back({int(60 + i % 24), start, longHeld && i < 24 ? 1e6 : start + 1.0, false});
     }
+    const cpn::NoteTimeline timeline = cpn::buildTimeline({item}, 60, 83, {}, {});
     cpn::TimelineNote found;
     timeBlocks(state, 64, [&] {
         for (int pitch = 60; pitch < 84; ++pitch)

@@ -50,7 +50,7 @@ int Engine::process(const BlockContext& context, const MidiEvent* input, int inp
                     int changeCount, MidiEvent* output, int capacity)
 {
     Run run;
-    run.ctx = context;
+    run.ctx = withHostValuesInRange(context);
     run.out = output;
     run.capacity = std::max(capacity, 0);
     run.samplesPerQuarter = context.sampleRate * 60.0 / std::max(1.0, context.tempo);
@@ -60,7 +60,7 @@ int Engine::process(const BlockContext& context, const MidiEvent* input, int inp
     const int nS = std::max(context.numSamples, 0);
 
     resetIfRequested(run);
-    if (context.playing && context.ppqValid && (standaloneRequested.load() || recordArmed.load())) {
+    if (run.ctx.playing && run.ctx.ppqValid && (standaloneRequested.load() || recordArmed.load())) {
         standaloneRequested.store(false);
         recordArmed.store(false);
     }
@@ -85,18 +85,21 @@ int Engine::process(const BlockContext& context, const MidiEvent* input, int inp
     return run.count;
 }
 
-// The block is rendered piece by piece up to each parameter point and each event, so that every change takes
-// effect at its own sample; a point at an event's offset applies first.
+// The block is rendered piece by piece up to each parameter point and each event that changes what plays, so
+// that every change takes effect at its own sample; a point at an event's offset applies first. Every other event
+// only goes out at its offset, before what the engine generates from there on: the sort that puts each piece in
+// order keeps it ahead of generated events at its offset.
 void Engine::renderPieces(Run& run, const MidiEvent* input, int inputCount, const ParamChange* changes,
                           int changeCount, const BlockFlags& flags)
 {
     const int nS = std::max(run.ctx.numSamples, 0);
-    int pos = 0;
+    int pos = 0;      // the offset of the latest event or point, as events are clamped in order
+    int rendered = 0; // generated up to here
     int nextChange = 0;
-    const auto clampOffset = [&](int offset) { return std::clamp(offset, pos, pos < nS ? nS - 1 : pos); };
+    const auto clampOffset = [&](int offset) { return pos = std::clamp(offset, pos, pos < nS ? nS - 1 : pos); };
     const auto renderTo = [&](int offset) {
-        generate(run, pos, offset);
-        pos = offset;
+        generate(run, rendered, offset);
+        rendered = offset;
     };
     const auto applyChangesUpTo = [&](int limit) {
         for (; nextChange < changeCount && changes[nextChange].sampleOffset <= limit; ++nextChange) {
@@ -106,11 +109,39 @@ void Engine::renderPieces(Run& run, const MidiEvent* input, int inputCount, cons
     };
     for (int i = 0; i < inputCount; ++i) {
         applyChangesUpTo(input[i].sampleOffset);
-        renderTo(clampOffset(input[i].sampleOffset));
-        dispatch(run, input[i], pos, flags);
+        const int offset = clampOffset(input[i].sampleOffset);
+        if (cutsPiece(run, input[i], flags))
+            renderTo(offset);
+        dispatch(run, input[i], offset, flags);
     }
     applyChangesUpTo(nS);
     renderTo(nS);
+}
+
+// Trigger notes decide what plays from their sample on, and recorded notes find the pass that plays there.
+bool Engine::cutsPiece(const Run& run, const MidiEvent& event, const BlockFlags& flags) const
+{
+    if (!isNoteEvent(event.status))
+        return false;
+    if (inCaptureRange(*run.project, event.data1))
+        return flags.sequencing && !standaloneRunning;
+    return flags.recording && isNoteOn(event);
+}
+
+// Positions that large have lost their fraction in double precision, and a walk over them would never end.
+BlockContext Engine::withHostValuesInRange(const BlockContext& context)
+{
+    BlockContext checked = context;
+    const auto inRange = [](double position) { return std::abs(position) <= kLargestPosition; };
+    if (!inRange(checked.ppqPos)) {
+        checked.ppqValid = false;
+        checked.ppqPos = 0.0;
+    }
+    if (!inRange(checked.barStartPpq)) {
+        checked.barValid = false;
+        checked.barStartPpq = 0.0;
+    }
+    return checked;
 }
 
 void Engine::takeSnapshotValues(const ProjectSnapshot& snapshot)
@@ -185,19 +216,17 @@ void Engine::releaseChangedLanes(Run& run)
     const Project& project = *run.project;
     const uint8_t channel = outputChannel(project);
     for (int i = 0; i < kNumLanes; ++i) {
-        HeldNote& note = held[i];
+        const HeldNote& note = held[i];
         if (note.active
-            && (i >= visibleLaneCount(project) || project.lanes[i].note != note.note || note.channel != channel)) {
-            append(run, {0, uint8_t(0x80 + note.channel), note.note, 0});
-            note.active = false;
-        }
+            && (i >= visibleLaneCount(project) || project.lanes[i].note != note.note || note.channel != channel))
+            endHeldNote(run, i, 0);
     }
 }
 
 bool Engine::playAudition(Run& run)
 {
     const int request = auditionNote.exchange(-1);
-    if (request < 0 || run.ctx.numSamples <= 0)
+    if (request < 0 || run.ctx.numSamples <= 0 || !hasRoom(run, 2))
         return false;
     const uint8_t channel = outputChannel(*run.project);
     const uint8_t note = uint8_t(request & 0x7F);
@@ -272,13 +301,8 @@ void Engine::passOutsideNote(Run& run, const MidiEvent& event, int offset, bool 
 
 void Engine::sortByOffset(MidiEvent* first, MidiEvent* last)
 {
-    stableSortBy(first, last, [](const MidiEvent& e) { return e.sampleOffset; });
-}
-
-void Engine::append(Run& run, const MidiEvent& event)
-{
-    if (run.count < run.capacity)
-        run.out[run.count++] = event;
+    stableMergeSortBy(first, last, outputScratch.data(), outputScratch.size(),
+                      [](const MidiEvent& e) { return e.sampleOffset; });
 }
 
 } // namespace cpn

@@ -46,6 +46,7 @@ public:
         int32_t count = 0;
         const Project* project = nullptr;
         double samplesPerQuarter = 1.0;
+        int32_t unsorted = 0; // the output from here on still has to be put in order of offset
     };
 
     struct StandaloneState {
@@ -89,6 +90,10 @@ public:
     static constexpr uint32_t kHitRingSize = 4096;
     static constexpr uint32_t kRecordRingSize = 256;
     static constexpr int kMaxHitsPerRender = 512;
+    // The steps one lane walks in one piece: more than the output can ever hold, plus the lane's look-back.
+    static constexpr int64_t kMaxWalkedSteps = 2048;
+    // A host position or bar start of larger magnitude counts as not given.
+    static constexpr double kLargestPosition = 4294967296.0;
 
 private:
     // A published project; the sequence number tells a new snapshot from an old one at a reused address.
@@ -113,6 +118,15 @@ private:
     struct HitList {
         std::array<Hit, kMaxHitsPerRender> entries;
         int count = 0;
+    };
+
+    // The note-off of a short note that falls due in the piece being rendered.
+    struct DueNoteOff {
+        int32_t offset;
+        int32_t lane;
+        uint8_t channel;
+        uint8_t note;
+        bool stillHeld; // the lane holds it yet, so it ends only once written
     };
 
     // What one render call shares between its passes and lanes.
@@ -145,8 +159,16 @@ private:
     void dispatch(Run& run, const MidiEvent& event, int offset, const BlockFlags& flags);
     bool releasePassedNote(Run& run, const MidiEvent& event, int offset);
     void passOutsideNote(Run& run, const MidiEvent& event, int offset, bool recording);
-    static void append(Run& run, const MidiEvent& event);
-    static void sortByOffset(MidiEvent* first, MidiEvent* last);
+    void sortByOffset(MidiEvent* first, MidiEvent* last);
+    bool cutsPiece(const Run& run, const MidiEvent& event, const BlockFlags& flags) const;
+    static BlockContext withHostValuesInRange(const BlockContext& context);
+
+    // Held notes and the output's room for their note-offs.
+    int soundingNotes() const;
+    bool hasRoom(const Run& run, int events) const;
+    void append(Run& run, const MidiEvent& event);
+    bool endHeldNote(Run& run, int lane, int offset);
+    void deferShortNoteEnd(Run& run, int lane, int offset);
 
     // Triggers.
     TriggerState triggerState() const;
@@ -165,9 +187,11 @@ private:
     bool locate(const Project& project, double position, Seg& out) const;
     void generate(Run& run, int from, int to);
     void renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits);
+    void reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalk& walk, const RenderPiece& piece,
+                        int64_t firstTick, double step);
     void playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, double begin, double duration, double shift,
                      const RenderPiece& piece, HitList& hits);
-    void playNote(Run& run, int lane, int offset, int velocity, int64_t shortEndSample, const RenderPiece& piece);
+    bool playNote(Run& run, int lane, int offset, int velocity, int64_t shortEndSample, const RenderPiece& piece);
     void releaseDueShortNotes(Run& run, int from, int to);
     void reportHits(HitList& hits);
     static double largestShift(const Project& project, double sampleRate);
@@ -218,6 +242,11 @@ private:
     uint32_t muted = 0;
     uint32_t soloed = 0;
     LaneWalkCache walks;
+    std::array<DueNoteOff, 2048> deferred;
+    std::array<DueNoteOff, 2048> deferredScratch;
+    int deferredCount = 0;
+    std::array<MidiEvent, 4096> outputScratch;
+    std::array<Hit, kMaxHitsPerRender> hitScratch;
 
     static_assert(std::atomic<bool>::is_always_lock_free);
     static_assert(std::atomic<int32_t>::is_always_lock_free);

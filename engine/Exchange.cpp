@@ -20,8 +20,11 @@ void Engine::publish(const Project& project)
     projects.publish(std::make_unique<ProjectSnapshot>(ProjectSnapshot{++publishedCount, project}));
 }
 
+// Every timeline the audio thread searches carries its index.
 void Engine::publishTimeline(NoteTimeline&& timeline)
 {
+    if (!isIndexed(timeline))
+        indexTimeline(timeline);
     timelines.publish(std::make_unique<NoteTimeline>(std::move(timeline)));
 }
 

@@ -19,6 +19,24 @@ constexpr double kShortNote = 0.125;
 constexpr int kMaxRenderedPasses = 256;
 constexpr int kMaxWalkedPasses = 512;
 
+// Tick counts from positions in ticks; values no walk can reach are held at a bound, so the conversion is
+// always defined.
+int64_t toTick(double ticks)
+{
+    constexpr double kLimit = 4.0e18;
+    return ticks > kLimit ? int64_t(kLimit) : ticks > -kLimit ? int64_t(ticks) : -int64_t(kLimit);
+}
+
+int64_t tickFloor(double ticks)
+{
+    return toTick(std::floor(ticks));
+}
+
+int64_t tickCeil(double ticks)
+{
+    return toTick(std::ceil(ticks));
+}
+
 int largestSpan(const LaneWalk& walk)
 {
     return *std::max_element(walk.span.begin(), walk.span.begin() + walk.length);
@@ -110,7 +128,6 @@ void Engine::generate(Run& run, int from, int to)
     piece.channel = outputChannel(project);
     piece.swing = swingFraction();
 
-    const int firstEvent = run.count;
     HitList hits;
     const int lanes = visibleLaneCount(project);
     for (int pass = 0; pass < kMaxRenderedPasses; ++pass) {
@@ -125,8 +142,23 @@ void Engine::generate(Run& run, int from, int to)
         seg = nextSeg(project, seg);
     }
     releaseDueShortNotes(run, from, to);
-    sortByOffset(run.out + firstEvent, run.out + run.count);
+    sortByOffset(run.out + run.unsorted, run.out + run.count);
+    run.unsorted = run.count;
     reportHits(hits);
+}
+
+void Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalk& walk, const RenderPiece& piece,
+                            int64_t firstTick, double step)
+{
+    const double passEnd = seg.length - kPassEndTolerance;
+    const int64_t begin = std::max<int64_t>(1, firstTick) - 1;
+    for (int64_t k = begin; k < begin + kMaxWalkedSteps && double(k) * step < passEnd; ++k) {
+        const double offset = offsetOf(run, seg.start + swungTicks(k, piece.swing) * step, 0.0);
+        if (offset >= piece.to)
+            break;
+        if (offset >= piece.from)
+            notify(seg.pattern, lane, walk.index(k));
+    }
 }
 
 void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits)
@@ -137,104 +169,106 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
     const double step = stepLengthPpq(patternLane.speed);
     const double passEnd = seg.length - kPassEndTolerance;
     const auto timeOf = [&](int64_t tick) { return swungTicks(tick, piece.swing) * step; };
-    const int64_t first = int64_t(std::floor((piece.fromPpq - seg.start) / step));
-
-    for (int64_t k = std::max<int64_t>(1, first) - 1; double(k) * step < passEnd; ++k) {
-        const double offset = offsetOf(run, seg.start + timeOf(k), 0.0);
-        if (offset >= piece.to)
-            break;
-        if (offset >= piece.from)
-            notify(seg.pattern, lane, walk.index(k));
-    }
+    const int64_t first = tickFloor((piece.fromPpq - seg.start) / step);
+    reportPlayhead(run, seg, lane, walk, piece, first, step);
 
     if (laneSilent(project, lane)) {
         if (held[lane].active)
-            append(run, {piece.from, uint8_t(0x80 + held[lane].channel), held[lane].note, 0});
-        held[lane].active = false;
+            endHeldNote(run, lane, piece.from);
         return;
     }
     const double shift = shiftSamples(project, lane, run.ctx.sampleRate);
-    const int64_t shiftTicks = int64_t(std::ceil(std::abs(shift) / (run.samplesPerQuarter * step)));
-    int64_t last = shiftTicks + int64_t(std::ceil((piece.toPpq - seg.start) / step)) + 2;
+    const int64_t shiftTicks = tickCeil(std::abs(shift) / (run.samplesPerQuarter * step));
+    int64_t last = shiftTicks + tickCeil((piece.toPpq - seg.start) / step) + 2;
     if (std::isfinite(seg.length))
-        last = std::min(last, int64_t(std::ceil(seg.length / step)) + 1);
+        last = std::min(last, tickCeil(seg.length / step) + 1);
     // Far enough back that every repeat of the longest hit that can reach the range is found.
     const int64_t lookback = largestSpan(walk) + 2;
-    for (int64_t k = std::max<int64_t>(0, first - shiftTicks - lookback); k <= last; ++k) {
-        if (double(k) * step >= passEnd)
+    // The tick at which this lane's shifted time reaches the range: a hit ending before it plays nothing there.
+    const double reach = (piece.fromPpq - seg.start - (1.0 + shift) / run.samplesPerQuarter) / step;
+    const int64_t begin = std::max<int64_t>({0, first - shiftTicks - lookback, tickFloor(reach) - lookback});
+    const int64_t end = std::min(last, begin + kMaxWalkedSteps + lookback);
+    for (int64_t k = begin; k <= end; ++k) {
+        if (double(k) * step >= passEnd || !hasRoom(run, 2))
             break;
         const int g = walk.hitAt(k);
-        if (g < 0)
+        if (g < 0 || double(k + walk.span[g] + 2) < reach)
             continue;
         // Every repeat lies between the hit's start and its end; ticks only move later.
-        const double begin = timeOf(k);
-        const double end = timeOf(k + walk.span[g]);
-        if (offsetOf(run, seg.start + begin, shift) >= piece.to)
+        const double hitBegin = timeOf(k);
+        const double hitEnd = timeOf(k + walk.span[g]);
+        if (offsetOf(run, seg.start + hitBegin, shift) >= piece.to)
             break;
-        if (offsetOf(run, seg.start + end, shift) < piece.from)
+        if (offsetOf(run, seg.start + hitEnd, shift) < piece.from)
             continue;
-        if (double(blockSamplePos) + offsetOf(run, seg.start + begin, 0.0) < double(triggerSamplePos))
+        if (double(blockSamplePos) + offsetOf(run, seg.start + hitBegin, 0.0) < double(triggerSamplePos))
             continue;
         const Step& hit = patternLane.steps[g];
         if (hit.probability < 100
             && hitRoll(piece.seedMix, triggerCount, lane, k, seg.index) % 100 >= hit.probability)
             continue;
-        playRepeats(run, seg, lane, hit, begin, end - begin, shift, piece, hits);
+        playRepeats(run, seg, lane, hit, hitBegin, hitEnd - hitBegin, shift, piece, hits);
     }
 }
 
-// The repeats of one hit spread evenly over its swung duration; none crosses into the next pass.
+// The repeats of one hit spread evenly over its swung duration; none crosses into the next pass. Their offsets
+// only grow, so the first one in the range is estimated from the positions and then made exact.
 void Engine::playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, double begin, double duration,
                          double shift, const RenderPiece& piece, HitList& hits)
 {
     const int repeats = std::clamp<int>(hit.repeats, 1, 8);
-    for (int y = 0; y < repeats; ++y) {
-        const double time = begin + y * duration / repeats;
+    const auto timeOf = [&](int y) { return begin + y * duration / repeats; };
+    const auto offsetOfRepeat = [&](int y) { return offsetOf(run, seg.start + timeOf(y), shift); };
+    const double rangeStart = piece.fromPpq - seg.start - (1.0 + shift) / run.samplesPerQuarter;
+    const double estimate = duration > 0.0 ? (rangeStart - begin) * repeats / duration : 0.0;
+    int y = estimate > 0.0 ? int(std::min(estimate, double(repeats))) : 0;
+    while (y > 0 && offsetOfRepeat(y - 1) >= piece.from)
+        --y;
+    while (y < repeats && offsetOfRepeat(y) < piece.from)
+        ++y;
+    for (; y < repeats; ++y) {
+        const double time = timeOf(y);
         if (time >= seg.length - kPassEndTolerance)
             break;
         const double offset = offsetOf(run, seg.start + time, shift);
-        if (offset < piece.from || offset >= piece.to)
-            continue;
+        if (offset >= piece.to)
+            break;
         const int velocity = hit.repeats <= 1 ? hit.velocity : repeatVelocity(hit, y);
         if (velocity == 0)
             continue;
         const int64_t shortEnd = blockSamplePos + int64_t(offsetOf(run, seg.start + time + kShortNote, shift));
-        playNote(run, lane, int(offset), velocity, shortEnd, piece);
+        if (!playNote(run, lane, int(offset), velocity, shortEnd, piece))
+            return;
         if (hits.count < kMaxHitsPerRender)
             hits.entries[hits.count++] = {int(offset), lane, seg.pattern};
     }
 }
 
-// The lane's sounding note ends first: at the new note, or earlier where a short note ends.
-void Engine::playNote(Run& run, int lane, int offset, int velocity, int64_t shortEndSample, const RenderPiece& piece)
+// The lane's sounding note ends first: at the new note, or where a short note ends before it. Without room for
+// the note-on and its own note-off the note-on is dropped and the sounding note goes on.
+bool Engine::playNote(Run& run, int lane, int offset, int velocity, int64_t shortEndSample, const RenderPiece& piece)
 {
+    if (!hasRoom(run, 2))
+        return false;
     const Project& project = *run.project;
     HeldNote& note = held[lane];
     if (note.active) {
-        const int64_t end = note.offSample < 0
-            ? offset
-            : std::max<int64_t>(piece.from, std::min<int64_t>(note.offSample - blockSamplePos, offset));
-        append(run, {int(end), uint8_t(0x80 + note.channel), note.note, 0});
+        const int64_t shortEnd = note.offSample - blockSamplePos;
+        if (note.offSample >= 0 && shortEnd < offset)
+            deferShortNoteEnd(run, lane, int(std::max<int64_t>(piece.from, shortEnd)));
+        else
+            endHeldNote(run, lane, offset);
     }
     const uint8_t pitch = uint8_t(project.lanes[lane].note);
-    append(run, {offset, uint8_t(0x90 + piece.channel), pitch, uint8_t(velocity)});
+    run.out[run.count++] = {offset, uint8_t(0x90 + piece.channel), pitch, uint8_t(velocity)};
     note = {true, pitch, piece.channel, project.noteLength == NoteLength::Hold ? -1 : shortEndSample};
-}
-
-void Engine::releaseDueShortNotes(Run& run, int from, int to)
-{
-    for (HeldNote& note : held) {
-        if (!note.active || note.offSample < 0 || note.offSample >= blockSamplePos + to)
-            continue;
-        const int64_t end = std::max<int64_t>(from, note.offSample - blockSamplePos);
-        append(run, {int(end), uint8_t(0x80 + note.channel), note.note, 0});
-        note.active = false;
-    }
+    return true;
 }
 
 void Engine::reportHits(HitList& hits)
 {
-    stableSortBy(hits.entries.data(), hits.entries.data() + hits.count, [](const Hit& h) { return h.sampleOffset; });
+    stableMergeSortBy(hits.entries.data(), hits.entries.data() + hits.count, hitScratch.data(), hitScratch.size(),
+                      [](const Hit& h) { return h.sampleOffset; });
     for (int i = 0; i < hits.count; ++i)
         notifyHit(hits.entries[i].pattern, hits.entries[i].lane);
 }

@@ -94,29 +94,41 @@ NoteTimeline buildTimeline(const std::vector<SourceItem>& items, int lo, int hi,
     std::stable_sort(notes.begin(), notes.end(), [](const TimelineNote& a, const TimelineNote& b) {
         return a.start < b.start || (a.start == b.start && a.pitch < b.pitch);
     });
+    indexTimeline(timeline);
     return timeline;
 }
 
-// The notes are ordered by start, so scanning back from the last one that can start near the position meets
-// every note starting there before any note that holds it, and then the holding note with the latest start
-// (of equal starts, the later in the list).
+void indexTimeline(NoteTimeline& timeline)
+{
+    timeline.heldIndex = indexHeldNotes(timeline.notes);
+}
+
+bool isIndexed(const NoteTimeline& timeline)
+{
+    return timeline.heldIndex.built && timeline.heldIndex.noteCount == timeline.notes.size();
+}
+
 bool findHeldNote(const NoteTimeline& timeline, int pitch, double position, TimelineNote& out)
 {
-    const std::vector<TimelineNote>& notes = timeline.notes;
-    auto it = std::upper_bound(notes.begin(), notes.end(), position + 2 * kTolerance,
-                               [](double limit, const TimelineNote& note) { return limit < note.start; });
-    while (it != notes.begin()) {
-        const TimelineNote& note = *--it;
+    if (isIndexed(timeline)) {
+        const int64_t held = searchHeldNote(timeline.heldIndex, pitch, position, kTolerance);
+        if (held >= 0)
+            out = timeline.notes[size_t(held)];
+        return held >= 0;
+    }
+    bool found = false;
+    for (const TimelineNote& note : timeline.notes) {
         if (note.pitch != pitch)
             continue;
         if (std::abs(note.start - position) <= kTolerance)
             return false;
-        if (position > note.start + kTolerance && note.end > position + kTolerance) {
+        if (position > note.start + kTolerance && note.end > position + kTolerance
+            && (!found || !(note.start < out.start))) {
             out = note;
-            return true;
+            found = true;
         }
     }
-    return false;
+    return found;
 }
 
 } // namespace cpn

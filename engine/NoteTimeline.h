@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/HeldNoteIndex.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -18,6 +20,7 @@ struct TimelineNote {
 struct NoteTimeline {
     static constexpr size_t kMaxNotes = 65536;
     std::vector<TimelineNote> notes;
+    HeldNoteIndex heldIndex; // built for `notes` by buildTimeline or indexTimeline
 };
 
 struct SourceNote {
@@ -44,8 +47,12 @@ NoteTimeline buildTimeline(const std::vector<SourceItem>& items, int lo, int hi,
                            const std::function<double(double)>& barStartOf,
                            const std::function<double(double)>& toQN);
 
+// Builds the held-note index again; for a timeline whose notes were set or changed by hand.
+void indexTimeline(NoteTimeline& timeline);
+bool isIndexed(const NoteTimeline& timeline);
+
 // The note of `pitch` held across `position` that did not start there; the latest start wins. None when a
-// note of that pitch starts at the position. The timeline must be ordered as buildTimeline orders it.
+// note of that pitch starts at the position. Logarithmic on an indexed timeline, else a pass over every note.
 bool findHeldNote(const NoteTimeline& timeline, int pitch, double position, TimelineNote& out);
 
 } // namespace cpn

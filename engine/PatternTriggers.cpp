@@ -54,12 +54,9 @@ void Engine::stopChain(Run& run, int offset)
 
 void Engine::releaseAll(Run& run, int offset)
 {
-    for (HeldNote& note : held) {
-        if (!note.active)
-            continue;
-        append(run, {offset, uint8_t(0x80 + note.channel), note.note, 0});
-        note.active = false;
-    }
+    for (int lane = 0; lane < kNumLanes; ++lane)
+        if (held[size_t(lane)].active)
+            endHeldNote(run, lane, offset);
 }
 
 void Engine::triggerNoteOn(Run& run, int note, int offset, bool lookUp)

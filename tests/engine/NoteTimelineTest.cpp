@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -162,22 +163,30 @@ TEST(FindHeldNote, Table)
         {"other pitch", {{61, 1.0, 4.0, 0}}, 60, 2.0, false, 0},
         {"pitch above 255 never matches", {{4, 1.0, 4.0, 0}}, 260, 2.0, false, 0},
         {"empty timeline", {}, 60, 2.0, false, 0},
+        {"a start or an end that is not a number", {{60, NAN, 4.0, 0}, {60, 1.0, NAN, 0}}, 60, 2.0, false, 0},
     };
-    for (const HeldCase& c : cases) {
-        TimelineNote out;
-        NoteTimeline t;
-        t.notes = c.notes;
-        ASSERT_EQ(c.found, findHeldNote(t, c.pitch, c.position, out)) << c.what;
-        if (c.found) {
-            EXPECT_EQ(c.start, out.start) << c.what;
+    for (const bool indexed : {false, true})
+        for (const HeldCase& c : cases) {
+            TimelineNote out;
+            NoteTimeline t;
+            t.notes = c.notes;
+            if (indexed)
+                indexTimeline(t);
+            ASSERT_EQ(c.found, findHeldNote(t, c.pitch, c.position, out)) << c.what << ", indexed " << indexed;
+            if (c.found) {
+                EXPECT_EQ(c.start, out.start) << c.what;
+            }
         }
-    }
     // Equal starts: the later one in the list, told apart by its end.
-    NoteTimeline t;
-    t.notes = {{60, 1.0, 4.0, 0}, {60, 1.0, 3.0, 0}};
-    TimelineNote out;
-    ASSERT_TRUE(findHeldNote(t, 60, 2.0, out));
-    EXPECT_EQ(3.0, out.end);
+    for (const bool indexed : {false, true}) {
+        NoteTimeline t;
+        t.notes = {{60, 1.0, 4.0, 0}, {60, 1.0, 3.0, 0}};
+        if (indexed)
+            indexTimeline(t);
+        TimelineNote out;
+        ASSERT_TRUE(findHeldNote(t, 60, 2.0, out));
+        EXPECT_EQ(3.0, out.end);
+    }
 }
 
 // The search as a plain pass over every note, to check the engine's shorter one against.
@@ -197,18 +206,29 @@ bool linearHeldNote(const NoteTimeline& t, int pitch, double position, TimelineN
     return found;
 }
 
+// Random timelines on coarse grids, so that equal starts, notes starting at the probe and notes ending just
+// after it are common; some notes are held far beyond the rest. The builder's timelines are checked, and hand-made
+// ones out of order, whose index must still give the answer of the pass over every note.
 TEST(FindHeldNote, AgreesWithAPassOverEveryNote)
 {
     std::mt19937 random(11);
-    for (int round = 0; round < 200; ++round) {
+    const double nudges[] = {0.0, 5e-7, -5e-7, 1e-6, 2e-6};
+    for (int round = 0; round < 300; ++round) {
         SourceItem source = item(0, 64, {});
-        for (int i = 0; i < 40; ++i) {
+        const int count = round % 10 == 0 ? 2000 : 40;
+        for (int i = 0; i < count; ++i) {
             const double start = double(random() % 256) / 8.0;
-            source.notes.push_back({int(60 + random() % 3), start, start + double(1 + random() % 64) / 8.0, false});
+            const double length = random() % 20 == 0 ? 40.0 : double(1 + random() % 64) / 8.0;
+            source.notes.push_back({int(60 + random() % 3), start, start + length, false});
         }
-        const NoteTimeline t = buildTimeline({source}, 60, 62, {}, {});
+        NoteTimeline t = buildTimeline({source}, 60, 62, {}, {});
+        if (round % 2) {
+            std::shuffle(t.notes.begin(), t.notes.end(), random);
+            indexTimeline(t);
+        }
+        ASSERT_TRUE(isIndexed(t));
         for (int probe = 0; probe < 50; ++probe) {
-            const double position = double(random() % 512) / 16.0 + (probe % 3 == 0 ? 5e-7 : 0.0);
+            const double position = double(random() % 512) / 16.0 + nudges[probe % 5];
             const int pitch = int(60 + random() % 3);
             TimelineNote fast, slow;
             const bool found = findHeldNote(t, pitch, position, fast);
