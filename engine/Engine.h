@@ -120,6 +120,15 @@ private:
         int count = 0;
     };
 
+    // Where the repeats of one hit fall, in quarter notes from the pass start.
+    struct RepeatTiming {
+        double begin;
+        double duration;
+        int repeats;
+        double shiftSamples;
+        double time(int repeat) const;
+    };
+
     // The note-off of a short note that falls due in the piece being rendered.
     struct DueNoteOff {
         int32_t offset;
@@ -168,6 +177,8 @@ private:
     bool hasRoom(const Run& run, int events) const;
     void append(Run& run, const MidiEvent& event);
     bool endHeldNote(Run& run, int lane, int offset);
+    void holdNote(int lane, const HeldNote& note);
+    void markEnded(int lane);
     void deferShortNoteEnd(Run& run, int lane, int offset);
 
     // Triggers.
@@ -189,7 +200,8 @@ private:
     void renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits);
     void reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalk& walk, const RenderPiece& piece,
                         int64_t firstTick, double step);
-    void playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, double begin, double duration, double shift,
+    int firstRepeatInRange(const Run& run, const Seg& seg, const RepeatTiming& timing, const RenderPiece& piece);
+    bool playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, const RepeatTiming& timing, int firstRepeat,
                      const RenderPiece& piece, HitList& hits);
     bool playNote(Run& run, int lane, int offset, int velocity, int64_t shortEndSample, const RenderPiece& piece);
     void releaseDueShortNotes(Run& run, int from, int to);
@@ -245,6 +257,7 @@ private:
     std::array<DueNoteOff, 2048> deferred;
     std::array<DueNoteOff, 2048> deferredScratch;
     int deferredCount = 0;
+    int soundingCount = 0; // held notes that are active
     std::array<MidiEvent, 4096> outputScratch;
     std::array<Hit, kMaxHitsPerRender> hitScratch;
 

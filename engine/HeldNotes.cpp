@@ -9,10 +9,19 @@ namespace cpn {
 // of the notes that sound, so a full output drops note-ons, never a note-off that a sounding note is owed.
 int Engine::soundingNotes() const
 {
-    int sounding = deferredCount;
-    for (const HeldNote& note : held)
-        sounding += note.active ? 1 : 0;
-    return sounding;
+    return soundingCount + deferredCount;
+}
+
+void Engine::holdNote(int lane, const HeldNote& note)
+{
+    soundingCount += held[size_t(lane)].active ? 0 : 1;
+    held[size_t(lane)] = note;
+}
+
+void Engine::markEnded(int lane)
+{
+    soundingCount -= held[size_t(lane)].active ? 1 : 0;
+    held[size_t(lane)].active = false;
 }
 
 bool Engine::hasRoom(const Run& run, int events) const
@@ -32,7 +41,7 @@ bool Engine::endHeldNote(Run& run, int lane, int offset)
     if (run.count >= run.capacity)
         return false;
     run.out[run.count++] = {offset, uint8_t(0x80 + note.channel), note.note, 0};
-    note.active = false;
+    markEnded(lane);
     return true;
 }
 
@@ -46,7 +55,7 @@ void Engine::deferShortNoteEnd(Run& run, int lane, int offset)
         return;
     }
     deferred[size_t(deferredCount++)] = {offset, lane, note.channel, note.note, false};
-    note.active = false;
+    markEnded(lane);
 }
 
 void Engine::releaseDueShortNotes(Run& run, int from, int to)

@@ -151,7 +151,8 @@ void Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const Lane
                             int64_t firstTick, double step)
 {
     const double passEnd = seg.length - kPassEndTolerance;
-    const int64_t begin = std::max<int64_t>(1, firstTick) - 1;
+    // Tick firstTick - 1 lies half a step or more before the range even when swung.
+    const int64_t begin = std::max<int64_t>(0, firstTick);
     for (int64_t k = begin; k < begin + kMaxWalkedSteps && double(k) * step < passEnd; ++k) {
         const double offset = offsetOf(run, seg.start + swungTicks(k, piece.swing) * step, 0.0);
         if (offset >= piece.to)
@@ -188,11 +189,11 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
     const double reach = (piece.fromPpq - seg.start - (1.0 + shift) / run.samplesPerQuarter) / step;
     const int64_t begin = std::max<int64_t>({0, first - shiftTicks - lookback, tickFloor(reach) - lookback});
     const int64_t end = std::min(last, begin + kMaxWalkedSteps + lookback);
-    for (int64_t k = begin; k <= end; ++k) {
-        if (double(k) * step >= passEnd || !hasRoom(run, 2))
+    for (int64_t k = begin; k <= end && hasRoom(run, 2); ++k) {
+        if (double(k) * step >= passEnd)
             break;
         const int g = walk.hitAt(k);
-        if (g < 0 || double(k + walk.span[g] + 2) < reach)
+        if (g < 0 || double(k + walk.span[g] + 1) < reach)
             continue;
         // Every repeat lies between the hit's start and its end; ticks only move later.
         const double hitBegin = timeOf(k);
@@ -201,47 +202,70 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
             break;
         if (offsetOf(run, seg.start + hitEnd, shift) < piece.from)
             continue;
+        const Step& hit = patternLane.steps[g];
+        const RepeatTiming timing{hitBegin, hitEnd - hitBegin, std::clamp<int>(hit.repeats, 1, 8), shift};
+        // The decisions below are pure, so a hit with no repeat in the range needs none of them.
+        const int firstRepeat = firstRepeatInRange(run, seg, timing, piece);
+        if (firstRepeat == timing.repeats)
+            continue;
         if (double(blockSamplePos) + offsetOf(run, seg.start + hitBegin, 0.0) < double(triggerSamplePos))
             continue;
-        const Step& hit = patternLane.steps[g];
         if (hit.probability < 100
             && hitRoll(piece.seedMix, triggerCount, lane, k, seg.index) % 100 >= hit.probability)
             continue;
-        playRepeats(run, seg, lane, hit, hitBegin, hitEnd - hitBegin, shift, piece, hits);
+        if (!playRepeats(run, seg, lane, hit, timing, firstRepeat, piece, hits))
+            break;
     }
 }
 
-// The repeats of one hit spread evenly over its swung duration; none crosses into the next pass. Their offsets
-// only grow, so the first one in the range is estimated from the positions and then made exact.
-void Engine::playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, double begin, double duration,
-                         double shift, const RenderPiece& piece, HitList& hits)
+double Engine::RepeatTiming::time(int repeat) const
 {
-    const int repeats = std::clamp<int>(hit.repeats, 1, 8);
-    const auto timeOf = [&](int y) { return begin + y * duration / repeats; };
-    const auto offsetOfRepeat = [&](int y) { return offsetOf(run, seg.start + timeOf(y), shift); };
-    const double rangeStart = piece.fromPpq - seg.start - (1.0 + shift) / run.samplesPerQuarter;
-    const double estimate = duration > 0.0 ? (rangeStart - begin) * repeats / duration : 0.0;
-    int y = estimate > 0.0 ? int(std::min(estimate, double(repeats))) : 0;
+    return begin + repeat * duration / repeats;
+}
+
+// The repeats of one hit spread evenly over its swung duration; none crosses into the next pass. Their offsets
+// only grow, so the first one in the range is estimated from the positions and then made exact. `repeats` when
+// none lies in the range.
+int Engine::firstRepeatInRange(const Run& run, const Seg& seg, const RepeatTiming& timing, const RenderPiece& piece)
+{
+    const auto offsetOfRepeat
+        = [&](int y) { return offsetOf(run, seg.start + timing.time(y), timing.shiftSamples); };
+    const double rangeStart = piece.fromPpq - seg.start - (1.0 + timing.shiftSamples) / run.samplesPerQuarter;
+    const double estimate = timing.duration > 0.0 ? (rangeStart - timing.begin) * timing.repeats / timing.duration
+                                                  : 0.0;
+    int y = estimate > 0.0 ? int(std::min(estimate, double(timing.repeats))) : 0;
     while (y > 0 && offsetOfRepeat(y - 1) >= piece.from)
         --y;
-    while (y < repeats && offsetOfRepeat(y) < piece.from)
+    while (y < timing.repeats && offsetOfRepeat(y) < piece.from)
         ++y;
-    for (; y < repeats; ++y) {
-        const double time = timeOf(y);
+    if (y < timing.repeats
+        && (timing.time(y) >= seg.length - kPassEndTolerance || offsetOfRepeat(y) >= piece.to))
+        return timing.repeats;
+    return y;
+}
+
+// False once the output has no room for another note.
+bool Engine::playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, const RepeatTiming& timing,
+                         int firstRepeat, const RenderPiece& piece, HitList& hits)
+{
+    for (int y = firstRepeat; y < timing.repeats; ++y) {
+        const double time = timing.time(y);
         if (time >= seg.length - kPassEndTolerance)
             break;
-        const double offset = offsetOf(run, seg.start + time, shift);
+        const double offset = offsetOf(run, seg.start + time, timing.shiftSamples);
         if (offset >= piece.to)
             break;
         const int velocity = hit.repeats <= 1 ? hit.velocity : repeatVelocity(hit, y);
         if (velocity == 0)
             continue;
-        const int64_t shortEnd = blockSamplePos + int64_t(offsetOf(run, seg.start + time + kShortNote, shift));
+        const int64_t shortEnd
+            = blockSamplePos + int64_t(offsetOf(run, seg.start + time + kShortNote, timing.shiftSamples));
         if (!playNote(run, lane, int(offset), velocity, shortEnd, piece))
-            return;
+            return false;
         if (hits.count < kMaxHitsPerRender)
             hits.entries[hits.count++] = {int(offset), lane, seg.pattern};
     }
+    return true;
 }
 
 // The lane's sounding note ends first: at the new note, or where a short note ends before it. Without room for
@@ -261,7 +285,7 @@ bool Engine::playNote(Run& run, int lane, int offset, int velocity, int64_t shor
     }
     const uint8_t pitch = uint8_t(project.lanes[lane].note);
     run.out[run.count++] = {offset, uint8_t(0x90 + piece.channel), pitch, uint8_t(velocity)};
-    note = {true, pitch, piece.channel, project.noteLength == NoteLength::Hold ? -1 : shortEndSample};
+    holdNote(lane, {true, pitch, piece.channel, project.noteLength == NoteLength::Hold ? -1 : shortEndSample});
     return true;
 }
 
