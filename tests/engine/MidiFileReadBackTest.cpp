@@ -106,5 +106,95 @@ TEST(MidiFileReadBack, MidicsvReadsEveryNote)
     EXPECT_EQ(offs, readOffs);
 }
 
+
+// FNV-1a, to pin whole files in a table.
+uint64_t fingerprint(const std::vector<uint8_t>& bytes)
+{
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 0x100000001B3ull;
+    return h;
+}
+
+// Every lane on every step at x4 with ramped ratchets: the largest clip a drag makes in 4/4.
+Project busiest()
+{
+    Project project;
+    project.visibleLanes = kNumLanes;
+    project.swing = 50;
+    for (int i = 0; i < kNumLanes; ++i) {
+        PatternLane& lane = project.patterns[60].lanes[size_t(i)];
+        lane.length = 64 - i;
+        lane.speed = Speed::Mul4;
+        for (Step& step : lane.steps)
+            step = {1, 100, 100, 8, 20, 127, 1};
+    }
+    return project;
+}
+
+struct ClipCase {
+    const char* what;
+    Project project;
+    int pattern;
+    double tempo;
+    int numerator;
+    int denominator;
+    bool reaper;
+    uint64_t bytes; // fingerprint of the file as the writer made it when these cases were pinned
+};
+
+Project withTwoLanesOnOneNote()
+{
+    Project project = groove();
+    project.lanes[1].note = project.lanes[0].note;
+    project.noteLength = NoteLength::Short;
+    project.patterns[20].lanes[1].steps[0] = {1, 64, 100, 4, 128, 128, 1};
+    return project;
+}
+
+Project withLargeShifts()
+{
+    Project project = groove();
+    project.lanes[0].shiftMs = 900.0;
+    project.lanes[1].shiftMs = -1000.0;
+    project.patterns[20].next = 3;
+    return project;
+}
+
+Project withMasterAndSolo()
+{
+    Project project = busiest();
+    project.patterns[60].master = 10;
+    project.soloed = 0b1011;
+    project.muted = 0b10;
+    project.lanes[3].shiftMs = -30.0;
+    return project;
+}
+
+// The files stay byte for byte what they were before the renderer and the writer merged in place of sorting, and
+// midicsv reads each of them.
+TEST(MidiFileReadBack, EveryClipOfATableKeepsItsBytes)
+{
+    const ClipCase cases[] = {
+        {"default pattern", Project(), 60, 120.0, 4, 4, false, 0xd8ab71ecf705c0d6ull},
+        {"groove in 6/8", groove(), 20, 133.0, 6, 8, false, 0x6099eddc22e92f9full},
+        {"groove in REAPER", groove(), 20, 97.0, 7, 8, true, 0xe271821025e3ef7cull},
+        {"two lanes on one note, short notes", withTwoLanesOnOneNote(), 20, 120.0, 4, 4, true, 0x55c02ce826a53f5aull},
+        {"shifts beyond the clip's length", withLargeShifts(), 20, 180.0, 3, 4, false, 0x7cc65f917551e20ull},
+        {"master length, mute and solo", withMasterAndSolo(), 60, 120.0, 4, 4, true, 0xcd71d3f1354e381bull},
+        {"the busiest pattern", busiest(), 60, 120.0, 4, 4, true, 0x2e5fd2cfed28b4ceull},
+        {"no pattern", Project(), 128, 120.0, 4, 4, true, 0x363e1e4135989c63ull},
+    };
+    for (const ClipCase& c : cases) {
+        const std::vector<uint8_t> bytes = exportPatternMidi(c.project, c.pattern, c.tempo, c.numerator,
+                                                             c.denominator, c.reaper);
+        EXPECT_EQ(c.bytes, fingerprint(bytes)) << c.what << std::hex << " 0x" << fingerprint(bytes);
+        if (bytes.size() < 100000) {
+            const std::vector<Row> rows = readWithMidicsv(bytes);
+            EXPECT_EQ(Row({"0", "0", "End_of_file"}), rows.back()) << c.what;
+        }
+    }
+}
+
 } // namespace
 } // namespace cpn
