@@ -1,9 +1,11 @@
 #include "engine/Engine.h"
 #include "engine/LaneAudibility.h"
+#include "engine/StableSort.h"
 #include "model/LaneTiming.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 namespace cpn {
@@ -89,7 +91,9 @@ double swungPosition(int64_t step, double swing)
     return double(step) + (step % 2 != 0 ? swing : 0.0);
 }
 
-std::vector<On> laneHits(const PatternLane& lane, double shiftTicks, double swing, int64_t length)
+// The hits come in order of their unshifted ticks, so the shift's wrap into the clip leaves a few sorted runs.
+std::vector<On> laneHits(const PatternLane& lane, double shiftTicks, double swing, int64_t length,
+                         std::vector<On>& scratch)
 {
     const LaneWalk walk(lane);
     const auto ticks = double(stepTicks(lane.speed));
@@ -112,13 +116,16 @@ std::vector<On> laneHits(const PatternLane& lane, double shiftTicks, double swin
                 hits.push_back({floorMod(std::llround(point + shiftTicks), length), uint8_t(velocity)});
         }
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const On& a, const On& b) { return a.tick < b.tick; });
+    scratch.resize(hits.size());
+    stableMergeSortBy(hits.data(), hits.data() + hits.size(), scratch.data(), scratch.size(),
+                      [](const On& h) { return h.tick; });
     return hits;
 }
 
-void appendNotes(const std::vector<On>& hits, uint8_t note, NoteLength noteLength, int64_t length,
-                 std::vector<ClipNote>& notes)
+std::vector<ClipNote> laneNotes(const std::vector<On>& hits, uint8_t note, NoteLength noteLength, int64_t length)
 {
+    std::vector<ClipNote> notes;
+    notes.reserve(hits.size());
     for (size_t k = 0; k < hits.size(); ++k) {
         const int64_t tick = hits[k].tick;
         int64_t end = k + 1 < hits.size() ? hits[k + 1].tick : length;
@@ -126,6 +133,30 @@ void appendNotes(const std::vector<On>& hits, uint8_t note, NoteLength noteLengt
             end = std::min(end, tick + kShortNoteTicks);
         notes.push_back({tick, std::max(end, tick + 1), note, hits[k].velocity});
     }
+    return notes;
+}
+
+bool startsEarlier(const ClipNote& a, const ClipNote& b)
+{
+    return a.start != b.start ? a.start < b.start : a.note < b.note;
+}
+
+// Merges the sorted notes of lanes [first, last) pairwise into `out`; equal notes keep lane order, as a stable
+// sort of all notes would.
+void mergeLanes(std::vector<std::vector<ClipNote>>& lanes, size_t first, size_t last, std::vector<ClipNote>& out)
+{
+    if (last - first == 1) {
+        out = std::move(lanes[first]);
+        return;
+    }
+    const size_t middle = first + (last - first) / 2;
+    std::vector<ClipNote> left;
+    std::vector<ClipNote> right;
+    mergeLanes(lanes, first, middle, left);
+    mergeLanes(lanes, middle, last, right);
+    out.clear();
+    out.reserve(left.size() + right.size());
+    std::merge(left.begin(), left.end(), right.begin(), right.end(), std::back_inserter(out), startsEarlier);
 }
 
 } // namespace
@@ -142,20 +173,18 @@ ClipRender Engine::renderPattern(const Project& project, int pattern, const Rend
     const int64_t length = clipLength(p, project.visibleLanes, audible, lengthCap(settings));
     clip.lengthTicks = length;
     const double swing = std::clamp(project.swing, 0, 100) / 200.0;
+    std::vector<std::vector<ClipNote>> lanes;
+    std::vector<On> scratch;
     for (int i = 0; i < audible.laneCount; ++i) {
         if (!audible(i))
             continue;
         const Lane& kitLane = project.lanes[size_t(i)];
         const double shiftTicks = kitLane.shiftMs / 1000.0 * settings.tempo / 60.0 * double(kTicksPerQuarter);
-        const auto laneStart = long(clip.notes.size());
-        appendNotes(laneHits(p.lanes[size_t(i)], shiftTicks, swing, length), uint8_t(kitLane.note),
-                    project.noteLength, length, clip.notes);
-        // Each lane's notes come sorted; merging keeps equal notes in lane order, as a stable sort would.
-        std::inplace_merge(clip.notes.begin(), clip.notes.begin() + laneStart, clip.notes.end(),
-                           [](const ClipNote& a, const ClipNote& b) {
-                               return a.start != b.start ? a.start < b.start : a.note < b.note;
-                           });
+        lanes.push_back(laneNotes(laneHits(p.lanes[size_t(i)], shiftTicks, swing, length, scratch),
+                                  uint8_t(kitLane.note), project.noteLength, length));
     }
+    if (!lanes.empty())
+        mergeLanes(lanes, 0, lanes.size(), clip.notes);
     return clip;
 }
 
