@@ -1,4 +1,5 @@
 #include "engine/MidiFile.h"
+#include "engine/RadixSort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,17 +15,24 @@ void put32(std::vector<uint8_t>& out, uint32_t value)
         out.push_back(uint8_t(value >> shift));
 }
 
-void putVarLen(std::vector<uint8_t>& out, uint32_t value)
+// At most five bytes; returns how many were written.
+size_t writeVarLen(uint8_t* out, uint32_t value)
 {
     uint8_t groups[5];
-    int count = 0;
+    size_t count = 0;
     do {
         groups[count++] = uint8_t(value & 0x7F);
         value >>= 7;
     } while (value != 0);
-    while (count > 1)
-        out.push_back(uint8_t(groups[--count] | 0x80));
-    out.push_back(groups[0]);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = uint8_t(groups[count - 1 - i] | (i + 1 < count ? 0x80 : 0));
+    return count;
+}
+
+void putVarLen(std::vector<uint8_t>& out, uint32_t value)
+{
+    uint8_t bytes[5];
+    out.insert(out.end(), bytes, bytes + writeVarLen(bytes, value));
 }
 
 bool hasTwoDataBytes(uint8_t status)
@@ -43,23 +51,28 @@ struct Track {
         lastTick = tick;
     }
 
-    // Channel events written into room made once: a delta of at most five bytes and three data bytes each.
-    void channels(const std::vector<ClipEvent>& events)
+    // Channel events written into room made once: a delta of at most five bytes and three data bytes each. The
+    // streams are each in order of tick and merge so that at one tick an earlier stream's events come first.
+    template <size_t N>
+    void channels(const std::array<std::vector<ClipEvent>, N>& streams)
     {
+        std::array<size_t, N> next{};
+        size_t total = 0;
+        for (const std::vector<ClipEvent>& stream : streams)
+            total += stream.size();
         size_t size = bytes.size();
-        bytes.resize(size + 8 * events.size());
-        for (const ClipEvent& e : events) {
-            uint32_t value = uint32_t(e.tick - lastTick);
+        bytes.resize(size + 8 * total);
+        for (;;) {
+            size_t pick = N;
+            for (size_t i = 0; i < N; ++i)
+                if (next[i] < streams[i].size()
+                    && (pick == N || streams[i][next[i]].tick < streams[pick][next[pick]].tick))
+                    pick = i;
+            if (pick == N)
+                break;
+            const ClipEvent& e = streams[pick][next[pick]++];
+            size += writeVarLen(bytes.data() + size, uint32_t(e.tick - lastTick));
             lastTick = e.tick;
-            uint8_t groups[5];
-            int count = 0;
-            do {
-                groups[count++] = uint8_t(value & 0x7F);
-                value >>= 7;
-            } while (value != 0);
-            while (count > 1)
-                bytes[size++] = uint8_t(groups[--count] | 0x80);
-            bytes[size++] = groups[0];
             bytes[size++] = e.status;
             bytes[size++] = e.data1;
             if (hasTwoDataBytes(e.status))
@@ -104,38 +117,9 @@ std::vector<uint8_t> tempoBytes(double tempo)
     return {uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
 }
 
-bool earlierTick(const ClipEvent& a, const ClipEvent& b)
-{
-    return a.tick < b.tick;
-}
-
-// A stable sort by tick: by digits of the tick for the note-offs of a rendered clip, whose ticks lie in
-// 0 to the clip's length; any other list by the standard library's.
-void sortByTick(std::vector<ClipEvent>& events)
-{
-    if (std::is_sorted(events.begin(), events.end(), earlierTick))
-        return;
-    const auto [least, most] = std::minmax_element(events.begin(), events.end(), earlierTick);
-    if (least->tick < 0 || most->tick >= (int64_t(1) << 48)) {
-        std::stable_sort(events.begin(), events.end(), earlierTick);
-        return;
-    }
-    std::vector<ClipEvent> sorted(events.size());
-    for (int shift = 0; shift < 48 && (most->tick >> shift) != 0; shift += 16) {
-        std::vector<size_t> first(65537, 0);
-        for (const ClipEvent& e : events)
-            ++first[size_t((e.tick >> shift) & 0xFFFF) + 1];
-        for (size_t d = 1; d < first.size(); ++d)
-            first[d] += first[d - 1];
-        for (const ClipEvent& e : events)
-            sorted[first[size_t((e.tick >> shift) & 0xFFFF)]++] = e;
-        events.swap(sorted);
-    }
-}
-
-// The note track's channel events: at one tick note-offs come first, then the anchors, then note-ons, then the
-// closing controller; within each kind the clip's order. Each kind is a stream in order of tick, so they merge.
-std::vector<ClipEvent> noteTrackEvents(const ClipRender& clip, bool hostIsReaper)
+// The note track's channel events as four streams in order of tick: note-offs, the anchors, note-ons and the
+// closing controller, the order in which they come at one tick; within each the clip's order.
+std::array<std::vector<ClipEvent>, 4> noteTrackEvents(const ClipRender& clip, bool hostIsReaper)
 {
     const auto ch = uint8_t(std::clamp(clip.channel, 0, 15));
     const int64_t length = clip.lengthTicks;
@@ -147,33 +131,16 @@ std::vector<ClipEvent> noteTrackEvents(const ClipRender& clip, bool hostIsReaper
         ons.push_back({note.start, uint8_t(0x90 | ch), note.note, std::max<uint8_t>(note.velocity, 1)});
         offs.push_back({note.end, uint8_t(0x80 | ch), note.note, 0});
     }
-    if (!std::is_sorted(ons.begin(), ons.end(), earlierTick))
-        std::stable_sort(ons.begin(), ons.end(), earlierTick);
-    sortByTick(offs);
+    const auto tickOf = [](const ClipEvent& e) { return e.tick; };
+    stableSortByTick(ons, tickOf);
+    stableSortByTick(offs, tickOf);
     const std::array<ClipEvent, 2> anchors = lengthAnchors(ch, length);
     std::vector<ClipEvent> closing;
     // REAPER would end the item on the last whole beat; this controller carries it to the clip's end.
     if (hostIsReaper && length % kTicksPerQuarter != 0)
         closing.push_back({length, 0xB0, 123, 0});
 
-    const std::array<std::pair<const ClipEvent*, const ClipEvent*>, 4> streams = {{
-        {offs.data(), offs.data() + offs.size()},
-        {anchors.data(), anchors.data() + anchors.size()},
-        {ons.data(), ons.data() + ons.size()},
-        {closing.data(), closing.data() + closing.size()},
-    }};
-    auto heads = streams;
-    std::vector<ClipEvent> events;
-    events.reserve(offs.size() + ons.size() + anchors.size() + closing.size());
-    for (;;) {
-        int next = -1;
-        for (int i = 0; i < 4; ++i)
-            if (heads[i].first != heads[i].second && (next < 0 || heads[i].first->tick < heads[next].first->tick))
-                next = i;
-        if (next < 0)
-            return events;
-        events.push_back(*heads[next].first++);
-    }
+    return {std::move(offs), {anchors.begin(), anchors.end()}, std::move(ons), std::move(closing)};
 }
 
 } // namespace

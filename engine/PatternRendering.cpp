@@ -92,13 +92,18 @@ double swungPosition(int64_t step, double swing)
 }
 
 // The hits come in order of their unshifted ticks, so the shift's wrap into the clip leaves a few sorted runs.
-std::vector<On> laneHits(const PatternLane& lane, double shiftTicks, double swing, int64_t length,
-                         std::vector<On>& scratch)
+int64_t laneTicks(const PatternLane& lane, int64_t length)
+{
+    return length / stepTicks(lane.speed) + 1;
+}
+
+void laneHits(const PatternLane& lane, double shiftTicks, double swing, int64_t length, std::vector<On>& hits,
+              std::vector<On>& scratch)
 {
     const LaneWalk walk(lane);
     const auto ticks = double(stepTicks(lane.speed));
     const double end = double(length) - kTickTolerance;
-    std::vector<On> hits;
+    hits.clear();
     for (int64_t t = 0; double(t) * ticks < end; ++t) {
         const int g = walk.hitAt(t);
         if (g < 0)
@@ -119,13 +124,11 @@ std::vector<On> laneHits(const PatternLane& lane, double shiftTicks, double swin
     scratch.resize(hits.size());
     stableMergeSortBy(hits.data(), hits.data() + hits.size(), scratch.data(), scratch.size(),
                       [](const On& h) { return h.tick; });
-    return hits;
 }
 
-std::vector<ClipNote> laneNotes(const std::vector<On>& hits, uint8_t note, NoteLength noteLength, int64_t length)
+void appendNotes(const std::vector<On>& hits, uint8_t note, NoteLength noteLength, int64_t length,
+                 std::vector<ClipNote>& notes)
 {
-    std::vector<ClipNote> notes;
-    notes.reserve(hits.size());
     for (size_t k = 0; k < hits.size(); ++k) {
         const int64_t tick = hits[k].tick;
         int64_t end = k + 1 < hits.size() ? hits[k + 1].tick : length;
@@ -133,30 +136,6 @@ std::vector<ClipNote> laneNotes(const std::vector<On>& hits, uint8_t note, NoteL
             end = std::min(end, tick + kShortNoteTicks);
         notes.push_back({tick, std::max(end, tick + 1), note, hits[k].velocity});
     }
-    return notes;
-}
-
-bool startsEarlier(const ClipNote& a, const ClipNote& b)
-{
-    return a.start != b.start ? a.start < b.start : a.note < b.note;
-}
-
-// Merges the sorted notes of lanes [first, last) pairwise into `out`; equal notes keep lane order, as a stable
-// sort of all notes would.
-void mergeLanes(std::vector<std::vector<ClipNote>>& lanes, size_t first, size_t last, std::vector<ClipNote>& out)
-{
-    if (last - first == 1) {
-        out = std::move(lanes[first]);
-        return;
-    }
-    const size_t middle = first + (last - first) / 2;
-    std::vector<ClipNote> left;
-    std::vector<ClipNote> right;
-    mergeLanes(lanes, first, middle, left);
-    mergeLanes(lanes, middle, last, right);
-    out.clear();
-    out.reserve(left.size() + right.size());
-    std::merge(left.begin(), left.end(), right.begin(), right.end(), std::back_inserter(out), startsEarlier);
 }
 
 } // namespace
@@ -173,18 +152,26 @@ ClipRender Engine::renderPattern(const Project& project, int pattern, const Rend
     const int64_t length = clipLength(p, project.visibleLanes, audible, lengthCap(settings));
     clip.lengthTicks = length;
     const double swing = std::clamp(project.swing, 0, 100) / 200.0;
-    std::vector<std::vector<ClipNote>> lanes;
-    std::vector<On> scratch;
+    // Room once for the most notes the lanes can make; untouched room costs no memory.
+    size_t room = 0;
+    for (int i = 0; i < audible.laneCount; ++i)
+        room += audible(i) ? size_t(laneTicks(p.lanes[size_t(i)], length)) * 8 : 0;
+    clip.notes.reserve(room);
+    std::vector<On> hits;
+    std::vector<On> hitScratch;
     for (int i = 0; i < audible.laneCount; ++i) {
         if (!audible(i))
             continue;
         const Lane& kitLane = project.lanes[size_t(i)];
         const double shiftTicks = kitLane.shiftMs / 1000.0 * settings.tempo / 60.0 * double(kTicksPerQuarter);
-        lanes.push_back(laneNotes(laneHits(p.lanes[size_t(i)], shiftTicks, swing, length, scratch),
-                                  uint8_t(kitLane.note), project.noteLength, length));
+        laneHits(p.lanes[size_t(i)], shiftTicks, swing, length, hits, hitScratch);
+        appendNotes(hits, uint8_t(kitLane.note), project.noteLength, length, clip.notes);
     }
-    if (!lanes.empty())
-        mergeLanes(lanes, 0, lanes.size(), clip.notes);
+    // Each lane's notes are in order and follow in lane order, so a merge of these runs is the stable sort of
+    // all notes by start and note.
+    std::vector<ClipNote> scratch(clip.notes.size());
+    stableMergeSortBy(clip.notes.data(), clip.notes.data() + clip.notes.size(), scratch.data(), scratch.size(),
+                      [](const ClipNote& n) { return std::pair(n.start, n.note); });
     return clip;
 }
 
