@@ -168,6 +168,15 @@ std::vector<Scenario> scenarios()
              on(p, 60, 1, 0);
              on(p, 60, 1, 5).repeats = 3;
          }},
+        {"short notes that end where another lane's notes start",
+         [](Project& p) {
+             p.noteLength = NoteLength::Short;
+             for (int s = 0; s < 16; ++s)
+                 on(p, 60, 0, s);
+             lane(p, 60, 1).speed = Speed::Mul2;
+             for (int s = 1; s < 16; s += 2)
+                 on(p, 60, 1, s);
+         }},
         {"stretches beyond 16 play every repeat",
          [](Project& p) {
              lane(p, 60, 0).length = 64;
