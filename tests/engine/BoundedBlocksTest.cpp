@@ -1,0 +1,103 @@
+#include "tests/engine/EngineSession.h"
+#include "tests/engine/HeaviestProject.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <vector>
+
+namespace cpn {
+namespace {
+
+using test::noteOn;
+using test::Played;
+using test::Session;
+
+// Per note and channel the engine's notes alternate on and off; a note-on while the note sounds, or a note-off
+// for a note that does not, is a fault, and so is a note left sounding at the end.
+::testing::AssertionResult everyNoteEnds(const std::vector<Played>& played)
+{
+    std::map<int, bool> sounding;
+    for (const Played& p : played) {
+        const bool on = (p.status & 0xF0) == 0x90 && p.data2 > 0;
+        const bool off = (p.status & 0xF0) == 0x80 || ((p.status & 0xF0) == 0x90 && p.data2 == 0);
+        if (!on && !off)
+            continue;
+        bool& now = sounding[(p.status & 0x0F) * 128 + p.data1];
+        if (on == now)
+            return ::testing::AssertionFailure() << (on ? "a second note-on" : "a note-off without a note")
+                                                 << " for note " << int(p.data1) << " at sample " << p.sample;
+        now = on;
+    }
+    for (const auto& [note, on] : sounding)
+        if (on)
+            return ::testing::AssertionFailure() << "note " << note % 128 << " still sounds";
+    return ::testing::AssertionSuccess();
+}
+
+// Blocks with the output nearly or wholly full: note-ons are dropped, never a note-off that a sounding note is
+// owed, and a note whose note-off found no room ends in the next block.
+TEST(BoundedBlocks, AFullOutputLeavesNoNoteSounding)
+{
+    const std::vector<std::vector<int>> capacities = {{0}, {1}, {2, 0, 5}, {7, 3, 0, 0, 16}, {40, 1}};
+    for (const std::vector<int>& sizes : capacities) {
+        Session s(test::heaviestProject());
+        std::vector<Played> played;
+        std::vector<MidiEvent> out(2048);
+        const auto block = [&](int frames, int capacity, const std::vector<MidiEvent>& input) {
+            const int count = s.engine().process(s.context(frames), input.data(), int(input.size()), nullptr, 0,
+                                                 out.data(), capacity);
+            ASSERT_LE(count, capacity);
+            for (int i = 0; i < count; ++i)
+                played.push_back({s.clock + out[size_t(i)].sampleOffset, out[size_t(i)].status, out[size_t(i)].data1,
+                                  out[size_t(i)].data2});
+            s.advance(frames);
+        };
+        block(64, 2048, {noteOn(0, 60)});
+        for (int i = 0; i < 300; ++i)
+            block(64, sizes[size_t(i) % sizes.size()], {});
+        s.playing = false;
+        block(64, 0, {});
+        block(64, 2048, {});
+        EXPECT_TRUE(everyNoteEnds(played)) << "first capacity " << sizes[0];
+    }
+}
+
+// A host position so large that it has lost its fraction, or a tempo so high that a block spans millions of
+// steps, finishes the block: such a position counts as not given, and a lane walks no more steps in one piece
+// than the output could ever hold.
+TEST(BoundedBlocks, HugePositionsAndTemposFinish)
+{
+    struct Case {
+        const char* what;
+        double position;
+        double tempo;
+        bool given;
+    };
+    const Case cases[] = {
+        {"position 1e25", 1e25, 120.0, false},
+        {"position 1e22", 1e22, 120.0, false},
+        {"position -1e22", -1e22, 120.0, false},
+        {"position not a number", std::numeric_limits<double>::quiet_NaN(), 120.0, false},
+        {"position just below 2^32", 4294967296.0 - 8.0, 120.0, true},
+        {"tempo 1e10", 0.0, 1e10, true},
+        {"tempo 1e12", 0.0, 1e12, true},
+    };
+    for (const Case& c : cases) {
+        Session s(test::heaviestProject());
+        s.tempo = c.tempo;
+        s.barValid = false;
+        s.jumpTo(c.position);
+        EXPECT_EQ(c.given, !s.block(4096, {noteOn(0, 60)}).empty()) << c.what;
+        for (int i = 0; i < 3; ++i)
+            s.block(4096);
+        EXPECT_EQ(c.given, s.engine().playingPattern() >= 0) << c.what;
+        s.playing = false;
+        s.block(64);
+        EXPECT_TRUE(everyNoteEnds(s.played)) << c.what;
+    }
+}
+
+} // namespace
+} // namespace cpn
