@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <vector>
@@ -13,6 +14,15 @@ namespace {
 using test::noteOn;
 using test::Played;
 using test::Session;
+
+int soundingAtEnd(const std::vector<Played>& played)
+{
+    std::map<int, bool> sounding;
+    for (const Played& p : played)
+        if ((p.status & 0xE0) == 0x80)
+            sounding[(p.status & 0x0F) * 128 + p.data1] = (p.status & 0xF0) == 0x90 && p.data2 > 0;
+    return int(std::count_if(sounding.begin(), sounding.end(), [](const auto& s) { return s.second; }));
+}
 
 // Per note and channel the engine's notes alternate on and off; a note-on while the note sounds, or a note-off
 // for a note that does not, is a fault, and so is a note left sounding at the end.
@@ -37,10 +47,11 @@ using test::Session;
 }
 
 // Blocks with the output nearly or wholly full: note-ons are dropped, never a note-off that a sounding note is
-// owed, and a note whose note-off found no room ends in the next block.
+// owed, and a note whose note-off found no room ends in the next block. While the capacity stays, no more notes
+// sound after a block than the next block has room to end.
 TEST(BoundedBlocks, AFullOutputLeavesNoNoteSounding)
 {
-    const std::vector<std::vector<int>> capacities = {{0}, {1}, {2, 0, 5}, {7, 3, 0, 0, 16}, {40, 1}};
+    const std::vector<std::vector<int>> capacities = {{0}, {1}, {6}, {9}, {2, 0, 5}, {7, 3, 0, 0, 16}, {40, 1}};
     for (const std::vector<int>& sizes : capacities) {
         Session s(test::heaviestProject());
         std::vector<Played> played;
@@ -53,8 +64,11 @@ TEST(BoundedBlocks, AFullOutputLeavesNoNoteSounding)
                 played.push_back({s.clock + out[size_t(i)].sampleOffset, out[size_t(i)].status, out[size_t(i)].data1,
                                   out[size_t(i)].data2});
             s.advance(frames);
+            if (s.playing && sizes.size() == 1) {
+                ASSERT_LE(soundingAtEnd(played), capacity);
+            }
         };
-        block(64, 2048, {noteOn(0, 60)});
+        block(64, sizes[0], {noteOn(0, 60)});
         for (int i = 0; i < 300; ++i)
             block(64, sizes[size_t(i) % sizes.size()], {});
         s.playing = false;
