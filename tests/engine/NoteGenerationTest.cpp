@@ -403,6 +403,56 @@ TEST(NoteGeneration, ProbabilityPlaysItsShare)
     EXPECT_NE(onsetsWithProbability(30, 2), onsetsWithProbability(30, 3)) << "the seed changes the choices";
 }
 
+// The decision written out from its definition: the SplitMix64 finaliser over the seed, the trigger count, the
+// lane, the tick and the pass, and the tick plays exactly when the roll modulo 100 lies below the probability.
+std::vector<int64_t> onsetsByTheRoll(int probability, uint64_t seed)
+{
+    const auto mix = [](uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    const uint64_t g = 0x9E3779B97F4A7C15ull;
+    const uint64_t triggerCount = 1;
+    const uint64_t lane = 0;
+    const uint64_t laneMix = mix((mix((triggerCount ^ mix(seed + g)) + g) ^ lane) + g);
+    std::vector<int64_t> onsets;
+    for (uint64_t pass = 0; pass < 100; ++pass)
+        for (uint64_t tick = 0; tick < 16; ++tick)
+            if (mix(((tick + (pass << 20)) ^ laneMix) + g) % 100 < uint64_t(probability))
+                onsets.push_back(int64_t(pass * 96000 + tick * 6000));
+    return onsets;
+}
+
+TEST(NoteGeneration, ProbabilityPlaysExactlyTheTicksWhoseRollIsBelowIt)
+{
+    for (const int probability : {1, 37, 99})
+        for (const uint64_t seed : {uint64_t(1), uint64_t(0xC0FFEE)})
+            EXPECT_EQ(onsetsByTheRoll(probability, seed), onsetsWithProbability(probability, seed))
+                << "probability " << probability << ", seed " << seed;
+}
+
+// A master length of one 16th without a next pattern is a pass of one 16th: every lane starts again at its first
+// step after each 16th, and does not run on as an endless pass would.
+TEST(NoteGeneration, MasterLengthOneRestartsEveryLaneEachSixteenth)
+{
+    Project project;
+    project.visibleLanes = 2;
+    project.patterns[60].master = 1;
+    on(project, 60, 0, 0).velocity = 100;
+    on(project, 60, 0, 1).velocity = 50;
+    lane(project, 60, 1).speed = Speed::Mul4;
+    lane(project, 60, 1).length = 5;
+    for (int st = 0; st < 5; ++st)
+        on(project, 60, 1, st).velocity = uint8_t(10 * (st + 1));
+    Session s(project);
+    std::vector<int> lane0, lane1;
+    for (const PlayedNote& n : test::pairNotes(s.play(6000 * 3, {64}, {{0, noteOn(0, 60)}})))
+        (n.note == project.lanes[0].note ? lane0 : lane1).push_back(n.velocity);
+    EXPECT_EQ((std::vector<int>{100, 100, 100}), lane0);
+    EXPECT_EQ((std::vector<int>{10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40}), lane1);
+}
+
 TEST(NoteGeneration, RatchetRepeatsShareOneDecision)
 {
     Project project;
