@@ -82,6 +82,38 @@ void heaviestLoad(benchmark::State& state)
 // Blocks of 64 and 4096 samples, with no input or with a controller event on every one or two samples.
 BENCHMARK(heaviestLoad)->Args({64, 0})->Args({64, 64})->Args({4096, 0})->Args({4096, 2048})->UseManualTime();
 
+// Host automation at its densest: 256 points of swing, mute and solo in one 64-sample block, each taking effect at
+// its own sample.
+void automationPoints(benchmark::State& state)
+{
+    std::vector<cpn::ParamChange> points;
+    for (int i = 0; i < 256; ++i) {
+        const auto kind = uint8_t(i % 3);
+        points.push_back({i / 4, kind, kind == 0 ? 0 : (i / 3) % cpn::kNumLanes, kind == 0 ? i % 101 : (i / 7) % 2});
+    }
+    Host host(cpn::test::heaviestProject(), 64, true);
+    timeBlocks(state, 64, [&] {
+        benchmark::DoNotOptimize(host.session.engine().process(host.session.context(64), nullptr, 0, points.data(),
+                                                               int(points.size()), host.out.data(),
+                                                               int(host.out.size())));
+        host.session.advance(64);
+        host.drain();
+    });
+}
+BENCHMARK(automationPoints)->UseManualTime();
+
+// What a host that reports absurd values costs: a position far beyond 2^32 quarter notes, or a tempo so high that
+// a block spans millions of steps.
+void absurdHost(benchmark::State& state)
+{
+    Host host(cpn::test::heaviestProject(), 64, true);
+    host.session.tempo = state.range(0) ? 1e12 : 120.0;
+    host.session.jumpTo(state.range(0) ? 0.0 : 1e25);
+    host.block(nullptr, 0);
+    timeBlocks(state, 64, [&] { benchmark::DoNotOptimize(host.block(nullptr, 0)); });
+}
+BENCHMARK(absurdHost)->Arg(0)->Arg(1)->UseManualTime();
+
 void passThroughOnly(benchmark::State& state)
 {
     const std::vector<MidiEvent> input = controllers(8, 64);
