@@ -69,6 +69,12 @@ TEST(EngineAllocation, ProcessAllocatesNothing)
     d.engine.requestAudition(40, 100);
     d.block(64);
     d.block(64, {}, {}, 10); // output full
+    d.block(64, {}, {}, 0);
+    d.session.tempo = 1e12;
+    d.block(4096);
+    d.session.tempo = 300.0;
+    d.session.jumpTo(1e25);
+    d.block(64);
     d.session.jumpTo(d.session.position() + 10.0);
     d.block(64);
     d.session.jumpTo(2.0); // back into the held trigger note
