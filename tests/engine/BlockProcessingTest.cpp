@@ -260,18 +260,29 @@ TEST(BlockProcessing, NoteOnWhileStoppedDoesNotTriggerLater)
     EXPECT_EQ(-1, s.engine().playingPattern());
 }
 
-TEST(BlockProcessing, OutputStopsAtCapacityButBookkeepingGoesOn)
+// A full output drops what comes last, but keeps room for the note-off of every note that sounds: a note counts as
+// ended only once its note-off is written.
+TEST(BlockProcessing, AFullOutputKeepsRoomForTheNoteOffsOfSoundingNotes)
 {
-    Session s;
-    s.playing = false;
-    std::vector<MidiEvent> input;
+    Session s(playingProject());
+    std::vector<MidiEvent> controllers;
     for (int i = 0; i < 5; ++i)
-        input.push_back(noteOn(i, 40 + i));
-    BlockContext context;
-    context.numSamples = 64;
+        controllers.push_back(event(i, 0xB0, 7, i));
     std::vector<MidiEvent> out(3);
-    EXPECT_EQ(3, s.engine().process(context, input.data(), 5, nullptr, 0, out.data(), 3));
-    EXPECT_EQ(noteOn(2, 42), out[2]);
+    s.playing = false;
+    EXPECT_EQ(3, s.engine().process(s.context(64), controllers.data(), 5, nullptr, 0, out.data(), 3));
+    EXPECT_EQ(event(2, 0xB0, 7, 2), out[2]) << "nothing sounds: the first three pass";
+
+    s.playing = true;
+    s.block(100, {noteOn(0, 60)});
+    ASSERT_EQ(1, s.engine().process(s.context(64), controllers.data(), 5, nullptr, 0, out.data(), 2));
+    EXPECT_EQ(event(0, 0xB0, 7, 0), out[0]) << "the lane's note sounds: one place is kept for its note-off";
+    s.advance(64);
+    s.playing = false;
+    EXPECT_EQ(0, s.engine().process(s.context(64), nullptr, 0, nullptr, 0, out.data(), 0));
+    s.advance(64);
+    ASSERT_EQ(1, s.engine().process(s.context(64), nullptr, 0, nullptr, 0, out.data(), 3));
+    EXPECT_EQ(noteOff(0, 36, 9), out[0]) << "a note-off that found no room comes in the next block";
 }
 
 TEST(BlockProcessing, NewSnapshotsAreRecognisedAfterTwoPublishes)
