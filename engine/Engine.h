@@ -126,7 +126,7 @@ private:
         double duration;
         int repeats;
         double shiftSamples;
-        double time(int repeat) const;
+        double time(int repeat) const { return begin + repeat * duration / repeats; }
     };
 
     // The note-off of a short note that falls due in the piece being rendered.

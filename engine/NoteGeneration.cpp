@@ -218,11 +218,6 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
     }
 }
 
-double Engine::RepeatTiming::time(int repeat) const
-{
-    return begin + repeat * duration / repeats;
-}
-
 // The repeats of one hit spread evenly over its swung duration; none crosses into the next pass. Their offsets
 // only grow, so the first one in the range is estimated from the positions and then made exact. `repeats` when
 // none lies in the range.
