@@ -4,6 +4,7 @@
 #include "model/LaneTiming.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <numeric>
@@ -28,6 +29,8 @@ int64_t stepTicks(Speed speed)
 
 int64_t floorMod(int64_t value, int64_t modulus)
 {
+    if (value >= 0 && value < modulus)
+        return value;
     const int64_t r = value % modulus;
     return r < 0 ? r + modulus : r;
 }
@@ -103,6 +106,11 @@ void laneHits(const PatternLane& lane, double shiftTicks, double swing, int64_t 
     const LaneWalk walk(lane);
     const auto ticks = double(stepTicks(lane.speed));
     const double end = double(length) - kTickTolerance;
+    // The velocity of every repeat of every step, worked out once rather than for every hit.
+    std::array<std::array<uint8_t, 8>, kMaxSteps> velocities;
+    for (int g = 0; g < walk.length; ++g)
+        for (int j = 0; j < 8; ++j)
+            velocities[size_t(g)][size_t(j)] = uint8_t(repeatVelocity(lane.steps[size_t(g)], j));
     hits.clear();
     for (int64_t t = 0; double(t) * ticks < end; ++t) {
         const int g = walk.hitAt(t);
@@ -116,7 +124,7 @@ void laneHits(const PatternLane& lane, double shiftTicks, double swing, int64_t 
             const double point = begin + j * duration / repeats;
             if (point >= end)
                 break;
-            const int velocity = repeatVelocity(step, j);
+            const int velocity = velocities[size_t(g)][size_t(j)];
             if (velocity > 0)
                 hits.push_back({floorMod(std::llround(point + shiftTicks), length), uint8_t(velocity)});
         }
