@@ -57,6 +57,12 @@ int Engine::process(const BlockContext& context, const MidiEvent* input, int inp
     const ProjectSnapshot& snapshot = *projects.acquire();
     run.project = &snapshot.project;
     takeSnapshotValues(snapshot);
+    ++blockCount;
+    if (run.samplesPerQuarter != lastSamplesPerQuarter || run.ctx.sampleRate != lastSampleRate) {
+        lastSamplesPerQuarter = run.samplesPerQuarter;
+        lastSampleRate = run.ctx.sampleRate;
+        ++claimEpoch;
+    }
     const int nS = std::max(context.numSamples, 0);
 
     resetIfRequested(run);
@@ -149,6 +155,7 @@ void Engine::takeSnapshotValues(const ProjectSnapshot& snapshot)
     if (snapshot.sequence == lastSeenSequence)
         return;
     lastSeenSequence = snapshot.sequence;
+    ++claimEpoch;
     swing = snapshot.project.swing;
     muted = snapshot.project.muted;
     soloed = snapshot.project.soloed;
@@ -198,14 +205,20 @@ Engine::BlockFlags Engine::chooseMode(Run& run, bool& standaloneStarts)
 void Engine::detectJump(Run& run, const MidiEvent* input, int inputCount, BlockFlags& flags)
 {
     flags.discontinuity = true;
+    const double drift = std::abs(run.ctx.ppqPos - expectedPpq);
     if (lastBlockValid) {
-        if (std::abs(run.ctx.ppqPos - expectedPpq) > kJumpTolerance) {
+        if (drift > kJumpTolerance) {
             releaseAll(run, 0);
             followJump(run, input, inputCount);
         } else {
             flags.discontinuity = false;
         }
     }
+    // A claim of the block before still holds, widened by the drift, while the transport runs on.
+    const double driftSamples = drift * run.samplesPerQuarter;
+    if (flags.discontinuity || !(driftSamples <= 1.0))
+        ++claimEpoch;
+    claimSlack = int64_t(std::ceil(driftSamples)) + 2;
     expectedPpq = run.ctx.ppqPos + std::max(run.ctx.numSamples, 0) / run.samplesPerQuarter;
     lastBlockValid = true;
 }
@@ -238,8 +251,11 @@ bool Engine::playAudition(Run& run)
 
 void Engine::applyChange(const ParamChange& change)
 {
-    if (change.kind == 0)
-        swing = std::clamp(change.value, 0, 100);
+    if (change.kind == 0) {
+        const int32_t value = std::clamp(change.value, 0, 100);
+        claimEpoch += value != swing ? 1 : 0;
+        swing = value;
+    }
     else if (change.kind == 1)
         setBit(muted, change.lane, change.value != 0);
     else

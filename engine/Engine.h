@@ -129,6 +129,20 @@ private:
         double time(int repeat) const { return begin + repeat * duration / repeats; }
     };
 
+    // What the last full walk of a lane in one pass showed, in absolute samples: no repeat of the lane lies in
+    // [quietFrom, quietTo), no tick to report in [playheadQuietFrom, playheadQuietTo).
+    struct LaneClaim {
+        uint64_t epoch = 0;
+        int64_t block = -1;
+        int32_t pattern = 0;
+        int64_t passIndex = 0;
+        double passStart = 0.0;
+        int64_t quietFrom = 0;
+        int64_t quietTo = 0;
+        int64_t playheadQuietFrom = 0;
+        int64_t playheadQuietTo = 0;
+    };
+
     // The note-off of a short note that falls due in the piece being rendered.
     struct DueNoteOff {
         int32_t offset;
@@ -198,9 +212,10 @@ private:
     bool locate(const Project& project, double position, Seg& out) const;
     void generate(Run& run, int from, int to);
     void renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits);
+    bool claimHolds(LaneClaim& claim, const Seg& seg) const;
     void reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalk& walk, const RenderPiece& piece,
-                        int64_t firstTick, double step);
-    int firstRepeatInRange(const Run& run, const Seg& seg, const RepeatTiming& timing, const RenderPiece& piece);
+                        int64_t firstTick, double step, LaneClaim& claim);
+    static int repeatAtOrAfter(const Run& run, const Seg& seg, const RepeatTiming& timing, int offset);
     bool playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, const RepeatTiming& timing, int firstRepeat,
                      const RenderPiece& piece, HitList& hits);
     bool playNote(Run& run, int lane, int offset, int velocity, int64_t shortEndSample, const RenderPiece& piece);
@@ -258,6 +273,14 @@ private:
     std::array<DueNoteOff, 2048> deferredScratch;
     int deferredCount = 0;
     int soundingCount = 0; // held notes that are active
+    // Per lane, what the walks of the passes rendered last showed. The epoch changes with everything that moves
+    // ticks: a snapshot, swing, the time scale, a trigger, a stop, a jump.
+    std::array<std::array<LaneClaim, 4>, kNumLanes> claims{};
+    uint64_t claimEpoch = 1;
+    int64_t blockCount = 0;
+    int64_t claimSlack = 0; // how far offsets may have moved since the block before
+    double lastSamplesPerQuarter = 0.0;
+    double lastSampleRate = 0.0;
     std::array<MidiEvent, 4096> outputScratch;
     std::array<Hit, kMaxHitsPerRender> hitScratch;
 

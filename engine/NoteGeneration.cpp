@@ -147,19 +147,54 @@ void Engine::generate(Run& run, int from, int to)
     reportHits(hits);
 }
 
-void Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalk& walk, const RenderPiece& piece,
-                            int64_t firstTick, double step)
+// What a full walk of the lane in this pass showed stays true while nothing that moves its ticks changes: the
+// walk is skipped for a piece in which the lane has nothing to report or play.
+bool Engine::claimHolds(LaneClaim& claim, const Seg& seg) const
 {
+    if (claim.epoch != claimEpoch || claim.pattern != seg.pattern || claim.passIndex != seg.index
+        || claim.passStart != seg.start)
+        return false;
+    if (claim.block == blockCount)
+        return true;
+    if (claim.block != blockCount - 1)
+        return false;
+    // From the block before, the offsets may have moved by the transport's drift and by rounding.
+    claim.block = blockCount;
+    claim.quietFrom += claimSlack;
+    claim.quietTo -= claimSlack;
+    claim.playheadQuietFrom += claimSlack;
+    claim.playheadQuietTo -= claimSlack;
+    return true;
+}
+
+void Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalk& walk, const RenderPiece& piece,
+                            int64_t firstTick, double step, LaneClaim& claim)
+{
+    const int64_t from = blockSamplePos + piece.from;
+    const int64_t to = blockSamplePos + piece.to;
+    if (claim.playheadQuietFrom <= from && to <= claim.playheadQuietTo)
+        return;
     const double passEnd = seg.length - kPassEndTolerance;
     // Tick firstTick - 1 lies half a step or more before the range even when swung.
     const int64_t begin = std::max<int64_t>(0, firstTick);
-    for (int64_t k = begin; k < begin + kMaxWalkedSteps && double(k) * step < passEnd; ++k) {
+    int64_t quietFrom = from;
+    int64_t quietTo = to;
+    int64_t k = begin;
+    for (; k < begin + kMaxWalkedSteps && double(k) * step < passEnd; ++k) {
         const double offset = offsetOf(run, seg.start + swungTicks(k, piece.swing) * step, 0.0);
-        if (offset >= piece.to)
+        if (offset >= piece.to) {
+            quietTo = blockSamplePos + toTick(offset);
             break;
-        if (offset >= piece.from)
+        }
+        if (offset >= piece.from) {
             notify(seg.pattern, lane, walk.index(k));
+            quietFrom = blockSamplePos + toTick(offset) + 1;
+        }
     }
+    if (double(k) * step >= passEnd)
+        quietTo = INT64_MAX;
+    claim.playheadQuietFrom = quietFrom;
+    claim.playheadQuietTo = quietTo;
 }
 
 void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits)
@@ -171,13 +206,22 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
     const double passEnd = seg.length - kPassEndTolerance;
     const auto timeOf = [&](int64_t tick) { return swungTicks(tick, piece.swing) * step; };
     const int64_t first = tickFloor((piece.fromPpq - seg.start) / step);
-    reportPlayhead(run, seg, lane, walk, piece, first, step);
+    LaneClaim& claim = claims[size_t(lane)][size_t(seg.index & 3)];
+    // Ticks shorter than a few samples are left to the walk, whose window alone decides what plays.
+    const bool claimable = run.samplesPerQuarter * step >= 4.0;
+    if (!claimable || !claimHolds(claim, seg))
+        claim = {claimEpoch, blockCount, seg.pattern, seg.index, seg.start, 0, 0, 0, 0};
+    reportPlayhead(run, seg, lane, walk, piece, first, step, claim);
 
     if (laneSilent(project, lane)) {
         if (held[lane].active)
             endHeldNote(run, lane, piece.from);
         return;
     }
+    const int64_t from = blockSamplePos + piece.from;
+    const int64_t to = blockSamplePos + piece.to;
+    if (claim.quietFrom <= from && to <= claim.quietTo)
+        return;
     const double shift = shiftSamples(project, lane, run.ctx.sampleRate);
     const int64_t shiftTicks = tickCeil(std::abs(shift) / (run.samplesPerQuarter * step));
     int64_t last = shiftTicks + tickCeil((piece.toPpq - seg.start) / step) + 2;
@@ -189,53 +233,74 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
     const double reach = (piece.fromPpq - seg.start - (1.0 + shift) / run.samplesPerQuarter) / step;
     const int64_t begin = std::max<int64_t>({0, first - shiftTicks - lookback, tickFloor(reach) - lookback});
     const int64_t end = std::min(last, begin + kMaxWalkedSteps + lookback);
-    for (int64_t k = begin; k <= end && hasRoom(run, 2); ++k) {
+    // Every repeat of the lane in this pass found here lies before quietFrom or from quietTo on.
+    int64_t quietFrom = from;
+    int64_t quietTo = INT64_MAX;
+    int64_t k = begin;
+    for (; k <= end; ++k) {
         if (double(k) * step >= passEnd)
             break;
+        if (!hasRoom(run, 2)) {
+            quietTo = from;
+            break;
+        }
         const int g = walk.hitAt(k);
         if (g < 0 || double(k + walk.span[g] + 1) < reach)
             continue;
         // Every repeat lies between the hit's start and its end; ticks only move later.
         const double hitBegin = timeOf(k);
         const double hitEnd = timeOf(k + walk.span[g]);
-        if (offsetOf(run, seg.start + hitBegin, shift) >= piece.to)
+        const double beginOffset = offsetOf(run, seg.start + hitBegin, shift);
+        if (beginOffset >= piece.to) {
+            quietTo = std::min(quietTo, blockSamplePos + toTick(beginOffset));
             break;
+        }
         if (offsetOf(run, seg.start + hitEnd, shift) < piece.from)
             continue;
         const Step& hit = patternLane.steps[g];
         const RepeatTiming timing{hitBegin, hitEnd - hitBegin, std::clamp<int>(hit.repeats, 1, 8), shift};
+        const int inRange = repeatAtOrAfter(run, seg, timing, piece.from);
+        const int beyond = repeatAtOrAfter(run, seg, timing, piece.to);
+        const auto exists = [&](int y) { return y < timing.repeats && timing.time(y) < passEnd; };
+        if (beyond > inRange && exists(beyond - 1))
+            quietFrom = std::max(quietFrom, blockSamplePos + toTick(offsetOf(run, seg.start + timing.time(beyond - 1),
+                                                                                 shift)) + 1);
+        if (exists(beyond))
+            quietTo = std::min(quietTo, blockSamplePos + toTick(offsetOf(run, seg.start + timing.time(beyond), shift)));
         // The decisions below are pure, so a hit with no repeat in the range needs none of them.
-        const int firstRepeat = firstRepeatInRange(run, seg, timing, piece);
-        if (firstRepeat == timing.repeats)
+        if (beyond == inRange || !exists(inRange))
             continue;
         if (double(blockSamplePos) + offsetOf(run, seg.start + hitBegin, 0.0) < double(triggerSamplePos))
             continue;
         if (hit.probability < 100
             && hitRoll(piece.seedMix, triggerCount, lane, k, seg.index) % 100 >= hit.probability)
             continue;
-        if (!playRepeats(run, seg, lane, hit, timing, firstRepeat, piece, hits))
+        if (!playRepeats(run, seg, lane, hit, timing, inRange, piece, hits)) {
+            quietTo = from;
             break;
+        }
     }
+    if (k > end)
+        quietTo = std::min(quietTo, to);
+    claim.quietFrom = quietFrom;
+    claim.quietTo = quietTo;
 }
 
 // The repeats of one hit spread evenly over its swung duration; none crosses into the next pass. Their offsets
-// only grow, so the first one in the range is estimated from the positions and then made exact. `repeats` when
-// none lies in the range.
-int Engine::firstRepeatInRange(const Run& run, const Seg& seg, const RepeatTiming& timing, const RenderPiece& piece)
+// only grow, so the first one at or after an offset is estimated from the positions and then made exact;
+// `repeats` when there is none.
+int Engine::repeatAtOrAfter(const Run& run, const Seg& seg, const RepeatTiming& timing, int offset)
 {
     const auto offsetOfRepeat
         = [&](int y) { return offsetOf(run, seg.start + timing.time(y), timing.shiftSamples); };
-    const double rangeStart = piece.fromPpq - seg.start - (1.0 + timing.shiftSamples) / run.samplesPerQuarter;
-    const double estimate = timing.duration > 0.0 ? (rangeStart - timing.begin) * timing.repeats / timing.duration
-                                                  : 0.0;
+    const double from = run.ctx.ppqPos + offset / run.samplesPerQuarter - seg.start
+        - (1.0 + timing.shiftSamples) / run.samplesPerQuarter;
+    const double estimate = timing.duration > 0.0 ? (from - timing.begin) * timing.repeats / timing.duration : 0.0;
     int y = estimate > 0.0 ? int(std::min(estimate, double(timing.repeats))) : 0;
-    while (y > 0 && offsetOfRepeat(y - 1) >= piece.from)
+    while (y > 0 && offsetOfRepeat(y - 1) >= offset)
         --y;
-    while (y < timing.repeats && offsetOfRepeat(y) < piece.from)
+    while (y < timing.repeats && offsetOfRepeat(y) < offset)
         ++y;
-    if (y < timing.repeats
-        && (timing.time(y) >= seg.length - kPassEndTolerance || offsetOfRepeat(y) >= piece.to))
-        return timing.repeats;
     return y;
 }
 
