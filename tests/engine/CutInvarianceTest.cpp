@@ -72,7 +72,7 @@ struct HostBlock {
     std::vector<ParamChange> changes;
 };
 
-// Host blocks of 1 to 4096 samples: tempo changes, small drifts back, and input of every kind: trigger notes,
+// Host blocks of 1 to 4096 samples: tempo changes, small drifts back, jitter below a sample, and input of every kind: trigger notes,
 // notes outside the capture range, controllers and swing, mute and solo points.
 std::vector<HostBlock> randomSession(Random& random)
 {
@@ -86,6 +86,8 @@ std::vector<HostBlock> randomSession(Random& random)
             tempo = 60.0 + pick(random, 0, 180);
         if (chance(random, 0.1))
             position -= pick(random, 1, 40) / 1000.0;
+        else if (chance(random, 0.5))
+            position += pick(random, -40, 40) / 100.0 / (48000.0 * 60.0 / tempo); // jitter within a sample
         BlockContext& c = block.context;
         c.sampleRate = 48000.0;
         c.numSamples = frames;
@@ -137,8 +139,11 @@ struct Heard {
     bool operator==(const Heard& other) const = default;
 };
 
-// A mute point of lane 15, which no visible lane is, cuts the piece it falls in and changes nothing.
-Heard run(const Project& project, const std::vector<HostBlock>& session, Random* cuts)
+// A mute point of lane 15, which no visible lane is, cuts the piece it falls in and changes nothing; some blocks
+// are cut at every sample for a stretch.
+// Publishing the project again before every block makes the engine forget what it learnt of its lanes' ticks in
+// the block before, so that what it carries over is checked too.
+Heard run(const Project& project, const std::vector<HostBlock>& session, Random* cuts, bool republish = false)
 {
     const auto engine = std::make_unique<Engine>(test::kSeed);
     engine->publish(project);
@@ -146,10 +151,17 @@ Heard run(const Project& project, const std::vector<HostBlock>& session, Random*
     std::vector<MidiEvent> out(2048);
     int64_t clock = 0;
     for (const HostBlock& block : session) {
+        if (republish)
+            engine->publish(project);
         std::vector<ParamChange> changes = block.changes;
-        if (cuts)
+        const int frames = block.context.numSamples;
+        if (cuts) {
             for (int i = pick(*cuts, 0, 6); i > 0; --i)
-                changes.push_back({pick(*cuts, 0, block.context.numSamples - 1), 1, 15, pick(*cuts, 0, 1)});
+                changes.push_back({pick(*cuts, 0, frames - 1), 1, 15, pick(*cuts, 0, 1)});
+            if (chance(*cuts, 0.2))
+                for (int at = pick(*cuts, 0, frames - 1), n = 0; at < frames && n < 48; ++at, ++n)
+                    changes.push_back({at, 1, 15, 0});
+        }
         std::stable_sort(changes.begin(), changes.end(),
                          [](const ParamChange& a, const ParamChange& b) { return a.sampleOffset < b.sampleOffset; });
         const int count = engine->process(block.context, block.input.data(), int(block.input.size()), changes.data(),
@@ -182,6 +194,12 @@ TEST(CutInvariance, CuttingABlockAnywhereChangesNothing)
         ASSERT_EQ(whole.midi, cut.midi) << "session " << session;
         ASSERT_EQ(whole.hits, cut.hits) << "session " << session;
         ASSERT_EQ(whole.playheadByLane, cut.playheadByLane) << "session " << session;
+
+        std::vector<HostBlock> withoutPoints = blocks;
+        for (HostBlock& block : withoutPoints)
+            block.changes.clear();
+        ASSERT_EQ(run(project, withoutPoints, nullptr, true), run(project, withoutPoints, nullptr))
+            << "session " << session;
     }
     EXPECT_LT(silent, 15) << "most sessions play";
 }

@@ -453,6 +453,25 @@ TEST(NoteGeneration, MasterLengthOneRestartsEveryLaneEachSixteenth)
     EXPECT_EQ((std::vector<int>{10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40}), lane1);
 }
 
+// A host whose positions jitter by less than a sample can move a hit by a sample; it plays where this block's
+// position puts it, also in a block of one sample that follows a block in which it was not yet due.
+TEST(NoteGeneration, JitterBelowASampleMovesAHitIntoTheNextBlock)
+{
+    Project project;
+    for (int st = 0; st < 16; ++st)
+        on(project, 60, 0, st);
+    for (const double jitter : {0.0, 0.99995}) {
+        Session s(project);
+        s.block(64, {noteOn(0, 60)});
+        s.block(5999 - 64);
+        BlockContext context = s.context(1);
+        context.ppqPos += jitter / s.samplesPerQuarter();
+        std::vector<MidiEvent> out(16);
+        const int count = s.engine().process(context, nullptr, 0, nullptr, 0, out.data(), 16);
+        EXPECT_EQ(jitter > 0.0 ? 2 : 0, count) << "jitter " << jitter << ": note-off and note-on of tick 1";
+    }
+}
+
 TEST(NoteGeneration, RatchetRepeatsShareOneDecision)
 {
     Project project;
