@@ -317,8 +317,8 @@ void Engine::passOutsideNote(Run& run, const MidiEvent& event, int offset, bool 
 
 void Engine::sortByOffset(MidiEvent* first, MidiEvent* last)
 {
-    stableMergeSortBy(first, last, outputScratch.data(), outputScratch.size(),
-                      [](const MidiEvent& e) { return e.sampleOffset; });
+    stableCountingSortBy(first, last, outputScratch.data(), outputScratch.size(), offsetCounts.data(),
+                         offsetCounts.size(), [](const MidiEvent& e) { return e.sampleOffset; });
 }
 
 } // namespace cpn

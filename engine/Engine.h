@@ -283,6 +283,7 @@ private:
     double lastSampleRate = 0.0;
     std::array<MidiEvent, 4096> outputScratch;
     std::array<Hit, kMaxHitsPerRender> hitScratch;
+    std::array<uint32_t, 8194> offsetCounts; // a counting sort's counts for offsets spanning up to 8192 samples
 
     static_assert(std::atomic<bool>::is_always_lock_free);
     static_assert(std::atomic<int32_t>::is_always_lock_free);

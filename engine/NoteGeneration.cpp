@@ -351,8 +351,8 @@ bool Engine::playNote(Run& run, int lane, int offset, int velocity, int64_t shor
 
 void Engine::reportHits(HitList& hits)
 {
-    stableMergeSortBy(hits.entries.data(), hits.entries.data() + hits.count, hitScratch.data(), hitScratch.size(),
-                      [](const Hit& h) { return h.sampleOffset; });
+    stableCountingSortBy(hits.entries.data(), hits.entries.data() + hits.count, hitScratch.data(), hitScratch.size(),
+                         offsetCounts.data(), offsetCounts.size(), [](const Hit& h) { return h.sampleOffset; });
     for (int i = 0; i < hits.count; ++i)
         notifyHit(hits.entries[i].pattern, hits.entries[i].lane);
 }

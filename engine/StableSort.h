@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace cpn {
@@ -76,6 +77,36 @@ void stableMergeSortBy(T* first, T* last, T* scratch, size_t scratchSize, Key ke
     }
     if (in != first)
         std::copy(in, in + count, first);
+}
+
+// Stable counting sort by a small integer key (sample offsets within a block): one pass to count, one to place.
+// Keys spanning more than the counts hold, or more items than the scratch holds, go to the merge sort.
+template <typename T, typename Key>
+void stableCountingSortBy(T* first, T* last, T* scratch, size_t scratchSize, uint32_t* counts, size_t countSize,
+                          Key key)
+{
+    const size_t count = size_t(last - first);
+    if (count < 2 || detail::sortedRunEnd(first, 0, count, key) == count)
+        return;
+    auto least = key(*first);
+    auto most = least;
+    for (const T* item = first; item != last; ++item) {
+        least = std::min(least, key(*item));
+        most = std::max(most, key(*item));
+    }
+    if (count > scratchSize || uint64_t(most - least) + 1 >= countSize) {
+        stableMergeSortBy(first, last, scratch, scratchSize, key);
+        return;
+    }
+    const size_t span = size_t(most - least) + 1;
+    std::fill(counts, counts + span + 1, 0u);
+    for (const T* item = first; item != last; ++item)
+        ++counts[size_t(key(*item) - least) + 1];
+    for (size_t k = 1; k <= span; ++k)
+        counts[k] += counts[k - 1];
+    for (const T* item = first; item != last; ++item)
+        scratch[counts[size_t(key(*item) - least)]++] = *item;
+    std::copy(scratch, scratch + count, first);
 }
 
 } // namespace cpn
