@@ -103,14 +103,18 @@ void automationPoints(benchmark::State& state)
 BENCHMARK(automationPoints)->UseManualTime();
 
 // What a host that reports absurd values costs: a position far beyond 2^32 quarter notes, or a tempo so high that
-// a block spans millions of steps.
+// a block spans millions of steps (each block starts at 0 again, so the position stays in range).
 void absurdHost(benchmark::State& state)
 {
+    const bool tempo = state.range(0) != 0;
     Host host(cpn::test::heaviestProject(), 64, true);
-    host.session.tempo = state.range(0) ? 1e12 : 120.0;
-    host.session.jumpTo(state.range(0) ? 0.0 : 1e25);
-    host.block(nullptr, 0);
-    timeBlocks(state, 64, [&] { benchmark::DoNotOptimize(host.block(nullptr, 0)); });
+    host.session.tempo = tempo ? 1e12 : 120.0;
+    host.session.jumpTo(tempo ? 0.0 : 1e25);
+    timeBlocks(state, 64, [&] {
+        if (tempo)
+            host.session.jumpTo(0.0);
+        benchmark::DoNotOptimize(host.block(nullptr, 0));
+    });
 }
 BENCHMARK(absurdHost)->Arg(0)->Arg(1)->UseManualTime();
 

@@ -90,7 +90,8 @@ public:
     static constexpr uint32_t kHitRingSize = 4096;
     static constexpr uint32_t kRecordRingSize = 256;
     static constexpr int kMaxHitsPerRender = 512;
-    // The steps one lane walks in one piece: more than the output can ever hold, plus the lane's look-back.
+    // The steps one lane walks in one piece, over all its passes: more than the output can ever hold (and the
+    // look-back of its hits).
     static constexpr int64_t kMaxWalkedSteps = 2048;
     // A host position or bar start of larger magnitude counts as not given.
     static constexpr double kLargestPosition = 4294967296.0;
@@ -279,6 +280,9 @@ private:
     uint64_t claimEpoch = 1;
     int64_t blockCount = 0;
     int64_t claimSlack = 0; // how far offsets may have moved since the block before
+    // Per lane, the steps walked so far over all passes of the piece being rendered.
+    std::array<int64_t, kNumLanes> playheadSteps{};
+    std::array<int64_t, kNumLanes> hitSteps{};
     double lastSamplesPerQuarter = 0.0;
     double lastSampleRate = 0.0;
     std::array<MidiEvent, 4096> outputScratch;

@@ -129,6 +129,8 @@ void Engine::generate(Run& run, int from, int to)
     piece.swing = swingFraction();
 
     HitList hits;
+    playheadSteps.fill(0);
+    hitSteps.fill(0);
     const int lanes = visibleLaneCount(project);
     for (int pass = 0; pass < kMaxRenderedPasses; ++pass) {
         if (seg.start < piece.toPpq && seg.start + seg.length > piece.fromPpq && seg.pattern != currentPattern) {
@@ -180,7 +182,8 @@ void Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const Lane
     int64_t quietFrom = from;
     int64_t quietTo = to;
     int64_t k = begin;
-    for (; k < begin + kMaxWalkedSteps && double(k) * step < passEnd; ++k) {
+    int64_t& walked = playheadSteps[size_t(lane)];
+    for (; walked < kMaxWalkedSteps && double(k) * step < passEnd; ++k, ++walked) {
         const double offset = offsetOf(run, seg.start + swungTicks(k, piece.swing) * step, 0.0);
         if (offset >= piece.to) {
             quietTo = blockSamplePos + toTick(offset);
@@ -193,6 +196,8 @@ void Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const Lane
     }
     if (double(k) * step >= passEnd)
         quietTo = INT64_MAX;
+    else if (walked >= kMaxWalkedSteps)
+        quietTo = to;
     claim.playheadQuietFrom = quietFrom;
     claim.playheadQuietTo = quietTo;
 }
@@ -232,12 +237,13 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
     // The tick at which this lane's shifted time reaches the range: a hit ending before it plays nothing there.
     const double reach = (piece.fromPpq - seg.start - (1.0 + shift) / run.samplesPerQuarter) / step;
     const int64_t begin = std::max<int64_t>({0, first - shiftTicks - lookback, tickFloor(reach) - lookback});
-    const int64_t end = std::min(last, begin + kMaxWalkedSteps + lookback);
+    int64_t& walked = hitSteps[size_t(lane)];
+    const int64_t end = std::min(last, begin + std::max<int64_t>(kMaxWalkedSteps + lookback - walked, 0) - 1);
     // Every repeat of the lane in this pass found here lies before quietFrom or from quietTo on.
     int64_t quietFrom = from;
     int64_t quietTo = INT64_MAX;
     int64_t k = begin;
-    for (; k <= end; ++k) {
+    for (; k <= end; ++k, ++walked) {
         if (double(k) * step >= passEnd)
             break;
         if (!hasRoom(run, 2)) {
