@@ -1,38 +1,25 @@
 #include "engine/MidiFile.h"
-#include "engine/RadixSort.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace cpn {
 
 namespace {
 
-
-void put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(uint8_t(value >> shift));
-}
-
-// At most five bytes; returns how many were written.
-size_t writeVarLen(uint8_t* out, uint32_t value)
+// At most five bytes.
+void putVarLen(std::vector<uint8_t>& out, uint32_t value)
 {
     uint8_t groups[5];
-    size_t count = 0;
+    int count = 0;
     do {
         groups[count++] = uint8_t(value & 0x7F);
         value >>= 7;
     } while (value != 0);
-    for (size_t i = 0; i < count; ++i)
-        out[i] = uint8_t(groups[count - 1 - i] | (i + 1 < count ? 0x80 : 0));
-    return count;
-}
-
-void putVarLen(std::vector<uint8_t>& out, uint32_t value)
-{
-    uint8_t bytes[5];
-    out.insert(out.end(), bytes, bytes + writeVarLen(bytes, value));
+    while (count > 1)
+        out.push_back(uint8_t(groups[--count] | 0x80));
+    out.push_back(groups[0]);
 }
 
 bool hasTwoDataBytes(uint8_t status)
@@ -41,44 +28,43 @@ bool hasTwoDataBytes(uint8_t status)
     return kind != 0xC0 && kind != 0xD0;
 }
 
-struct Track {
-    std::vector<uint8_t> bytes;
-    int64_t lastTick = 0;
+// Channel events in order of tick: the clip's notes made into note-ons or note-offs as they are written, in
+// the clip's order or through an order of positions, or a few fixed events.
+struct EventStream {
+    const ClipNote* notes = nullptr;
+    const uint32_t* order = nullptr;
+    const ClipEvent* events = nullptr;
+    size_t size = 0;
+    uint8_t status = 0;
 
-    void delta(int64_t tick)
+    const ClipNote& note(size_t i) const { return notes[order != nullptr ? order[i] : i]; }
+
+    bool ons() const { return (status & 0xF0) == 0x90; }
+
+    int64_t tick(size_t i) const
     {
-        putVarLen(bytes, uint32_t(tick - lastTick));
-        lastTick = tick;
+        if (events != nullptr)
+            return events[i].tick;
+        return ons() ? note(i).start : note(i).end;
     }
 
-    // Channel events written into room made once: a delta of at most five bytes and three data bytes each. The
-    // streams are each in order of tick and merge so that at one tick an earlier stream's events come first.
-    template <size_t N>
-    void channels(const std::array<std::vector<ClipEvent>, N>& streams)
+    ClipEvent at(size_t i) const
     {
-        std::array<size_t, N> next{};
-        size_t total = 0;
-        for (const std::vector<ClipEvent>& stream : streams)
-            total += stream.size();
-        size_t size = bytes.size();
-        bytes.resize(size + 8 * total);
-        for (;;) {
-            size_t pick = N;
-            for (size_t i = 0; i < N; ++i)
-                if (next[i] < streams[i].size()
-                    && (pick == N || streams[i][next[i]].tick < streams[pick][next[pick]].tick))
-                    pick = i;
-            if (pick == N)
-                break;
-            const ClipEvent& e = streams[pick][next[pick]++];
-            size += writeVarLen(bytes.data() + size, uint32_t(e.tick - lastTick));
-            lastTick = e.tick;
-            bytes[size++] = e.status;
-            bytes[size++] = e.data1;
-            if (hasTwoDataBytes(e.status))
-                bytes[size++] = e.data2;
-        }
-        bytes.resize(size);
+        if (events != nullptr)
+            return events[i];
+        const ClipNote& n = note(i);
+        if (ons())
+            return {n.start, status, n.note, std::max<uint8_t>(n.velocity, 1)};
+        return {n.end, status, n.note, 0};
+    }
+};
+
+// A chunk written straight into the file; its length is filled in when it ends.
+class Track {
+public:
+    explicit Track(std::vector<uint8_t>& file) : bytes(file), start(file.size())
+    {
+        bytes.insert(bytes.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
     }
 
     void meta(int64_t tick, uint8_t type, const std::vector<uint8_t>& data)
@@ -90,13 +76,56 @@ struct Track {
         bytes.insert(bytes.end(), data.begin(), data.end());
     }
 
-    void write(std::vector<uint8_t>& out, int64_t endTick)
+    // The streams merge so that at one tick an earlier stream's events come first.
+    template <size_t N>
+    void channels(const std::array<EventStream, N>& streams)
+    {
+        std::array<size_t, N> next{};
+        std::array<int64_t, N> ticks{};
+        for (size_t i = 0; i < N; ++i)
+            if (streams[i].size > 0)
+                ticks[i] = streams[i].tick(0);
+        for (;;) {
+            size_t pick = N;
+            for (size_t i = 0; i < N; ++i)
+                if (next[i] < streams[i].size && (pick == N || ticks[i] < ticks[pick]))
+                    pick = i;
+            if (pick == N)
+                return;
+            const EventStream& stream = streams[pick];
+            channel(stream.at(next[pick]));
+            if (++next[pick] < stream.size)
+                ticks[pick] = stream.tick(next[pick]);
+        }
+    }
+
+    void end(int64_t endTick)
     {
         meta(endTick, 0x2F, {});
-        out.insert(out.end(), {'M', 'T', 'r', 'k'});
-        put32(out, uint32_t(bytes.size()));
-        out.insert(out.end(), bytes.begin(), bytes.end());
+        const auto length = uint32_t(bytes.size() - start - 8);
+        for (size_t i = 0; i < 4; ++i)
+            bytes[start + 4 + i] = uint8_t(length >> (24 - 8 * i));
     }
+
+private:
+    void delta(int64_t tick)
+    {
+        putVarLen(bytes, uint32_t(tick - lastTick));
+        lastTick = tick;
+    }
+
+    void channel(const ClipEvent& e)
+    {
+        delta(e.tick);
+        bytes.push_back(e.status);
+        bytes.push_back(e.data1);
+        if (hasTwoDataBytes(e.status))
+            bytes.push_back(e.data2);
+    }
+
+    std::vector<uint8_t>& bytes;
+    size_t start;
+    int64_t lastTick = 0;
 };
 
 std::vector<uint8_t> textBytes(const std::string& text)
@@ -117,30 +146,32 @@ std::vector<uint8_t> tempoBytes(double tempo)
     return {uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
 }
 
-// The note track's channel events as four streams in order of tick: note-offs, the anchors, note-ons and the
-// closing controller, the order in which they come at one tick; within each the clip's order.
-std::array<std::vector<ClipEvent>, 4> noteTrackEvents(const ClipRender& clip, bool hostIsReaper)
+// The positions of the notes in order of one of their ticks, of equal ticks in the clip's order; none when the
+// clip's order is that order. A clip's ticks lie within its length, so counting them is the usual way.
+std::vector<uint32_t> orderBy(const std::vector<ClipNote>& notes, int64_t ClipNote::*tick)
 {
-    const auto ch = uint8_t(std::clamp(clip.channel, 0, 15));
-    const int64_t length = clip.lengthTicks;
-    std::vector<ClipEvent> ons;
-    std::vector<ClipEvent> offs;
-    ons.reserve(clip.notes.size());
-    offs.reserve(clip.notes.size());
-    for (const ClipNote& note : clip.notes) {
-        ons.push_back({note.start, uint8_t(0x90 | ch), note.note, std::max<uint8_t>(note.velocity, 1)});
-        offs.push_back({note.end, uint8_t(0x80 | ch), note.note, 0});
+    std::vector<uint32_t> order;
+    const auto earlier = [&](const ClipNote& a, const ClipNote& b) { return a.*tick < b.*tick; };
+    if (std::is_sorted(notes.begin(), notes.end(), earlier))
+        return order;
+    const auto [least, most] = std::minmax_element(notes.begin(), notes.end(), earlier);
+    const uint64_t span = uint64_t((*most).*tick - (*least).*tick);
+    order.resize(notes.size());
+    if (span > 4 * notes.size() + 65536) {
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return notes[a].*tick < notes[b].*tick; });
+        return order;
     }
-    const auto tickOf = [](const ClipEvent& e) { return e.tick; };
-    stableSortByTick(ons, tickOf);
-    stableSortByTick(offs, tickOf);
-    const std::array<ClipEvent, 2> anchors = lengthAnchors(ch, length);
-    std::vector<ClipEvent> closing;
-    // REAPER would end the item on the last whole beat; this controller carries it to the clip's end.
-    if (hostIsReaper && length % kTicksPerQuarter != 0)
-        closing.push_back({length, 0xB0, 123, 0});
-
-    return {std::move(offs), {anchors.begin(), anchors.end()}, std::move(ons), std::move(closing)};
+    const int64_t base = (*least).*tick;
+    std::vector<uint32_t> first(span + 2);
+    for (const ClipNote& note : notes)
+        ++first[size_t(note.*tick - base) + 1];
+    for (size_t k = 1; k < first.size(); ++k)
+        first[k] += first[k - 1];
+    for (size_t i = 0; i < notes.size(); ++i)
+        order[first[size_t(notes[i].*tick - base)]++] = uint32_t(i);
+    return order;
 }
 
 } // namespace
@@ -154,22 +185,39 @@ std::array<ClipEvent, 2> lengthAnchors(int channel, int64_t length)
 std::vector<uint8_t> writeMidiFile(const ClipRender& clip, const MidiFileInfo& info)
 {
     const int64_t length = clip.lengthTicks;
-
-    Track tempoTrack;
-    tempoTrack.meta(0, 0x03, textBytes(info.name));
-    tempoTrack.meta(0, 0x58, timeSignatureBytes(info.numerator, info.denominator));
-    tempoTrack.meta(0, 0x51, tempoBytes(info.tempo));
-
-    Track noteTrack;
-    noteTrack.meta(0, 0x03, textBytes(info.name));
-    noteTrack.channels(noteTrackEvents(clip, info.hostIsReaper));
+    const auto ch = uint8_t(std::clamp(clip.channel, 0, 15));
+    const std::vector<uint8_t> name = textBytes(info.name);
 
     std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2};
-    out.reserve(out.size() + 2 + 2 * 12 + tempoTrack.bytes.size() + noteTrack.bytes.size());
+    // Room once: two chunks of a few meta events, and at most eight bytes an event.
+    out.reserve(out.size() + 2 + 2 * (8 + 12 + name.size()) + 32 + 8 * (2 * clip.notes.size() + 3));
     out.push_back(uint8_t(kTicksPerQuarter >> 8));
     out.push_back(uint8_t(kTicksPerQuarter & 0xFF));
-    tempoTrack.write(out, length);
-    noteTrack.write(out, length);
+
+    Track tempoTrack(out);
+    tempoTrack.meta(0, 0x03, name);
+    tempoTrack.meta(0, 0x58, timeSignatureBytes(info.numerator, info.denominator));
+    tempoTrack.meta(0, 0x51, tempoBytes(info.tempo));
+    tempoTrack.end(length);
+
+    const std::vector<uint32_t> onOrder = orderBy(clip.notes, &ClipNote::start);
+    const std::vector<uint32_t> offOrder = orderBy(clip.notes, &ClipNote::end);
+    const auto ordered = [&](const std::vector<uint32_t>& order) { return order.empty() ? nullptr : order.data(); };
+    const std::array<ClipEvent, 2> anchors = lengthAnchors(ch, length);
+    // REAPER would end the item on the last whole beat; this controller carries it to the clip's end.
+    const ClipEvent closing = {length, 0xB0, 123, 0};
+    const bool closes = info.hostIsReaper && length % kTicksPerQuarter != 0;
+
+    Track noteTrack(out);
+    noteTrack.meta(0, 0x03, name);
+    // At one tick: note-offs, the anchors, note-ons, the closing controller; within each the clip's order.
+    noteTrack.channels(std::array<EventStream, 4>{{
+        {clip.notes.data(), ordered(offOrder), nullptr, clip.notes.size(), uint8_t(0x80 | ch)},
+        {nullptr, nullptr, anchors.data(), anchors.size(), 0},
+        {clip.notes.data(), ordered(onOrder), nullptr, clip.notes.size(), uint8_t(0x90 | ch)},
+        {nullptr, nullptr, &closing, closes ? size_t(1) : size_t(0), 0},
+    }});
+    noteTrack.end(length);
     return out;
 }
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iterator>
 #include <numeric>
+#include <vector>
 
 namespace cpn {
 
@@ -25,6 +25,17 @@ struct On {
 int64_t stepTicks(Speed speed)
 {
     return std::llround(double(kTicksPerStep) / speedFactor(speed));
+}
+
+// std::llround without the library call for every hit: halves away from zero. The fraction x - trunc(x) is
+// exact below 2^52, where the conversion cannot overflow.
+int64_t roundToTick(double x)
+{
+    if (!(std::fabs(x) < 4503599627370496.0))
+        return std::llround(x);
+    const auto whole = int64_t(x);
+    const double fraction = x - double(whole);
+    return whole + (fraction >= 0.5) - (fraction <= -0.5);
 }
 
 int64_t floorMod(int64_t value, int64_t modulus)
@@ -95,11 +106,6 @@ double swungPosition(int64_t step, double swing)
 }
 
 // The hits come in order of their unshifted ticks, so the shift's wrap into the clip leaves a few sorted runs.
-int64_t laneTicks(const PatternLane& lane, int64_t length)
-{
-    return length / stepTicks(lane.speed) + 1;
-}
-
 void laneHits(const PatternLane& lane, double shiftTicks, double swing, int64_t length, std::vector<On>& hits,
               std::vector<On>& scratch)
 {
@@ -112,6 +118,7 @@ void laneHits(const PatternLane& lane, double shiftTicks, double swing, int64_t 
         for (int j = 0; j < 8; ++j)
             velocities[size_t(g)][size_t(j)] = uint8_t(repeatVelocity(lane.steps[size_t(g)], j));
     hits.clear();
+    hits.reserve(size_t(length / stepTicks(lane.speed) + 1) * 8);
     for (int64_t t = 0; double(t) * ticks < end; ++t) {
         const int g = walk.hitAt(t);
         if (g < 0)
@@ -126,7 +133,7 @@ void laneHits(const PatternLane& lane, double shiftTicks, double swing, int64_t 
                 break;
             const int velocity = velocities[size_t(g)][size_t(j)];
             if (velocity > 0)
-                hits.push_back({floorMod(std::llround(point + shiftTicks), length), uint8_t(velocity)});
+                hits.push_back({floorMod(roundToTick(point + shiftTicks), length), uint8_t(velocity)});
         }
     }
     scratch.resize(hits.size());
@@ -134,15 +141,55 @@ void laneHits(const PatternLane& lane, double shiftTicks, double swing, int64_t 
                       [](const On& h) { return h.tick; });
 }
 
-void appendNotes(const std::vector<On>& hits, uint8_t note, NoteLength noteLength, int64_t length,
-                 std::vector<ClipNote>& notes)
+// One audible lane's hits in order of tick, and how far the merge of the lanes has taken them.
+struct LaneNotes {
+    std::vector<On> hits;
+    uint8_t note = 0;
+    size_t next = 0;
+};
+
+// A note lasts until the lane's next hit or the clip's end, a short note at most a 32nd.
+ClipNote noteAt(const LaneNotes& lane, size_t k, NoteLength noteLength, int64_t length)
 {
-    for (size_t k = 0; k < hits.size(); ++k) {
-        const int64_t tick = hits[k].tick;
-        int64_t end = k + 1 < hits.size() ? hits[k + 1].tick : length;
-        if (noteLength == NoteLength::Short)
-            end = std::min(end, tick + kShortNoteTicks);
-        notes.push_back({tick, std::max(end, tick + 1), note, hits[k].velocity});
+    const int64_t tick = lane.hits[k].tick;
+    int64_t end = k + 1 < lane.hits.size() ? lane.hits[k + 1].tick : length;
+    if (noteLength == NoteLength::Short)
+        end = std::min(end, tick + kShortNoteTicks);
+    return {tick, std::max(end, tick + 1), lane.note, lane.hits[k].velocity};
+}
+
+// Where a lane's next note comes in the merge: by tick, then note, then lane, in one number. Ticks lie within a
+// clip's length, far below 2^52.
+uint64_t mergeKey(const LaneNotes& lane, size_t laneIndex)
+{
+    return uint64_t(lane.hits[lane.next].tick) << 11 | uint64_t(lane.note & 0x7F) << 4 | laneIndex;
+}
+
+// The lanes' notes merged in order of start and note, of equal ones the earlier lane's first: the stable sort
+// of all notes taken lane by lane.
+void mergeLanes(std::vector<LaneNotes>& lanes, NoteLength noteLength, int64_t length, std::vector<ClipNote>& notes)
+{
+    constexpr uint64_t kDone = ~uint64_t(0);
+    constexpr size_t kLeaves = kNumLanes;
+    // A tournament of the lanes' next keys: node k holds the least of nodes 2k and 2k + 1, leaf i lane i's.
+    std::array<uint64_t, 2 * kLeaves> tree;
+    tree.fill(kDone);
+    size_t total = 0;
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        total += lanes[i].hits.size();
+        if (!lanes[i].hits.empty())
+            tree[kLeaves + i] = mergeKey(lanes[i], i);
+    }
+    for (size_t k = kLeaves - 1; k >= 1; --k)
+        tree[k] = std::min(tree[2 * k], tree[2 * k + 1]);
+    notes.reserve(total);
+    while (tree[1] != kDone) {
+        const size_t i = tree[1] & 0xF;
+        LaneNotes& lane = lanes[i];
+        notes.push_back(noteAt(lane, lane.next, noteLength, length));
+        tree[kLeaves + i] = ++lane.next < lane.hits.size() ? mergeKey(lane, i) : kDone;
+        for (size_t k = (kLeaves + i) / 2; k >= 1; k /= 2)
+            tree[k] = std::min(tree[2 * k], tree[2 * k + 1]);
     }
 }
 
@@ -160,26 +207,18 @@ ClipRender Engine::renderPattern(const Project& project, int pattern, const Rend
     const int64_t length = clipLength(p, project.visibleLanes, audible, lengthCap(settings));
     clip.lengthTicks = length;
     const double swing = std::clamp(project.swing, 0, 100) / 200.0;
-    // Room once for the most notes the lanes can make; untouched room costs no memory.
-    size_t room = 0;
-    for (int i = 0; i < audible.laneCount; ++i)
-        room += audible(i) ? size_t(laneTicks(p.lanes[size_t(i)], length)) * 8 : 0;
-    clip.notes.reserve(room);
-    std::vector<On> hits;
-    std::vector<On> hitScratch;
+    std::vector<LaneNotes> lanes;
+    std::vector<On> scratch;
     for (int i = 0; i < audible.laneCount; ++i) {
         if (!audible(i))
             continue;
         const Lane& kitLane = project.lanes[size_t(i)];
         const double shiftTicks = kitLane.shiftMs / 1000.0 * settings.tempo / 60.0 * double(kTicksPerQuarter);
-        laneHits(p.lanes[size_t(i)], shiftTicks, swing, length, hits, hitScratch);
-        appendNotes(hits, uint8_t(kitLane.note), project.noteLength, length, clip.notes);
+        LaneNotes& lane = lanes.emplace_back();
+        lane.note = uint8_t(kitLane.note);
+        laneHits(p.lanes[size_t(i)], shiftTicks, swing, length, lane.hits, scratch);
     }
-    // Each lane's notes are in order and follow in lane order, so a merge of these runs is the stable sort of
-    // all notes by start and note.
-    std::vector<ClipNote> scratch(clip.notes.size());
-    stableMergeSortBy(clip.notes.data(), clip.notes.data() + clip.notes.size(), scratch.data(), scratch.size(),
-                      [](const ClipNote& n) { return std::pair(n.start, n.note); });
+    mergeLanes(lanes, project.noteLength, length, clip.notes);
     return clip;
 }
 
