@@ -203,18 +203,24 @@ TEST(GridControlTextEntry, OptionFieldOverItsItem)
     EXPECT_EQ(w.app.steps(), 1);
 }
 
-// While a name field is open an option field is not opened, and the name is not read as an option value.
-TEST(GridControlTextEntry, AnOpenNameBlocksAnOptionField)
+// "12" typed into lane 0's open name field is its name, not a lane length.
+void renameKickTo12(EditorWindow& w)
 {
-    EditorWindow w;
-    w.openLaneName(0);
-    w.grid->openOptionEntry(kOptionLaneLength);
     w.backspace(4);
     w.type("12");
     w.confirm();
     EXPECT_EQ(w.app.doc.project.lanes[0].name, "12");
     EXPECT_EQ(w.app.lane(0).length, 16);
     EXPECT_EQ(w.app.steps(), 1);
+}
+
+// While a name field is open an option field is not opened, and the name is not read as an option value.
+TEST(GridControlTextEntry, AnOpenNameBlocksAnOptionField)
+{
+    EditorWindow w;
+    w.openLaneName(0);
+    w.grid->openOptionEntry(kOptionLaneLength);
+    renameKickTo12(w);
 }
 
 // An option field cancelled, then a name field opened before the next frame: the name stays a name.
@@ -226,12 +232,7 @@ TEST(GridControlTextEntry, ANameOpenedAfterACancelledOptionIsAName)
     w.escape();
     w.openLaneName(0);
     ASSERT_NE(w.field(), nullptr);
-    w.backspace(4);
-    w.type("12");
-    w.confirm();
-    EXPECT_EQ(w.app.doc.project.lanes[0].name, "12");
-    EXPECT_EQ(w.app.lane(0).length, 16);
-    EXPECT_EQ(w.app.steps(), 1);
+    renameKickTo12(w);
 }
 
 // A completion with neither field open changes nothing and still repaints.
