@@ -1,10 +1,12 @@
-// Writes every scene of the editor's drawing as PNG files into a folder, at zoom 1 and 2 and at zoom 1 on
-// a screen of scale 2, for a person to look at.
+// Writes every scene of the editor's drawing as PNG files into a folder, for a person to look at: the
+// painters at zoom 1 and 2 and at zoom 1 on a screen of scale 2, the whole editor in its named states at
+// zoom 1, and its busiest state at every zoom.
 #include "editor/Icons.h"
 #include "editor/Theme.h"
 #include "editor/KnobPainter.h"
 #include "logo/LogoPng.h"
 #include "platform/igraphics/IGraphicsCairo.h"
+#include "tools/scenes/EditorScenes.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -136,6 +138,25 @@ bool render(const Scene& scene, const Scale& scale, const std::string& folder)
     return g.WritePng(folder + "/" + scene.name + "-" + scale.suffix + ".png");
 }
 
+struct EditorScale {
+    const char* suffix;
+    float draw;
+    float screen;
+};
+
+constexpr EditorScale kEditorScales[] = {{"zoom75", 0.75f, 1.0f},  {"zoom100", 1.0f, 1.0f}, {"zoom150", 1.5f, 1.0f},
+                                         {"zoom200", 2.0f, 1.0f}, {"zoom100-screen2", 1.0f, 2.0f}};
+
+bool renderEditor(const std::string& name, void (*setup)(cpn::scenes::EditorScene&), const EditorScale& scale,
+                  const std::string& folder)
+{
+    cpn::scenes::EditorScene scene;
+    setup(scene);
+    cpn::scenes::EditorCanvas canvas(scene, scale.draw, scale.screen);
+    canvas.paint();
+    return canvas.g.WritePng(folder + "/editor-" + name + "-" + scale.suffix + ".png");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -150,5 +171,11 @@ int main(int argc, char** argv)
     for (const Scene& scene : kScenes)
         for (const Scale& scale : kScales)
             ok = render(scene, scale, argv[1]) && ok;
+    for (const cpn::scenes::NamedScene& scene : cpn::scenes::kNamedScenes)
+        ok = renderEditor(scene.name, scene.setup, kEditorScales[1], argv[1]) && ok;
+    for (const EditorScale& scale : kEditorScales) {
+        ok = renderEditor("hits", cpn::scenes::kNamedScenes[1].setup, scale, argv[1]) && ok;
+        ok = renderEditor("busiest", cpn::scenes::busiest, scale, argv[1]) && ok;
+    }
     return ok ? 0 : 1;
 }
