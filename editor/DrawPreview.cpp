@@ -40,10 +40,14 @@ void faintBar(IGraphics& g, float x, float w, float bottom, float h)
     g.FillRoundRect(kFaintBars, IRECT(x, bottom - h, x + w, bottom), r, r, 0.0f, 0.0f);
 }
 
+} // namespace
+
 // Bars 0, q, 2q, ... and the last carry their velocity, but never two numbers closer than a mark apart
 // at the end.
-std::vector<bool> markedBars(int n, float pitch)
+std::vector<bool> draw::previewMarks(int n, float pitch)
 {
+    if (n <= 0)
+        return {};
     int q = int(std::ceil(kMarkWidth / std::max(1.0f, pitch)));
     if (q < 2)
         q = 1;
@@ -59,6 +63,8 @@ std::vector<bool> markedBars(int n, float pitch)
         }
     return marked;
 }
+
+namespace {
 
 void drawVelocityPreview(IGraphics& g, const IRECT& box, const Step& s, int v)
 {
@@ -78,7 +84,7 @@ void drawVelocityPreview(IGraphics& g, const IRECT& box, const Step& s, int v)
     const int n = s.repeats;
     const float bwn = (bw - 3.0f * float(n - 1)) / float(n);
     const float pitch = bwn + 3.0f;
-    const std::vector<bool> marked = markedBars(n, pitch);
+    const std::vector<bool> marked = draw::previewMarks(n, pitch);
     const IText small(12.0f, kFaintNumber, "Arial", EAlign::Center, EVAlign::Top);
     for (int i = 0; i < n; ++i) {
         const float x = box.L + float(i) * pitch;

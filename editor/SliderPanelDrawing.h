@@ -4,6 +4,8 @@
 #include "editor/Editor.h"
 #include "editor/SurfaceView.h"
 
+#include <vector>
+
 namespace cpn::draw {
 
 inline constexpr const char* kSliderRowLabels[4] = {"Velocity", "Probability", "Ratchet", "Stretch"};
@@ -41,5 +43,8 @@ inline int knobNumber(const Step& s, Slider slider)
 {
     return slider == Slider::Probability ? s.probability : slider == Slider::Ratchet ? s.repeats : s.stretch;
 }
+
+// Which of a ratchet preview's n bars, pitch units apart, print their velocity below the box.
+std::vector<bool> previewMarks(int n, float pitch);
 
 } // namespace cpn::draw
