@@ -20,10 +20,6 @@ using draw::colour;
 
 constexpr theme::Rgb kPlayLit{46, 158, 79};
 constexpr theme::Rgb kRecordLit{192, 16, 16};
-constexpr int kRemoveLaneId = 3100;
-constexpr int kAddLaneId = 3101;
-constexpr int kNextPatternId = 3200;
-constexpr int kMaxLengthId = 3201;
 
 struct Bar {
     IGraphics& g;
@@ -42,15 +38,10 @@ struct Bar {
         drawText(g, style, text.c_str(), draw::pressedShift(r, p));
     }
 
-    // A filled pattern item with its icon.
     void iconButton(PatternItem i, icons::Icon icon, theme::Rgb fill = draw::kButton,
                     theme::Rgb ink = draw::kText) const
     {
-        const IRECT r = item(i);
-        const bool p = pressed == patternItemButtonId(i);
-        const IColor f = colour(draw::pressedOr(fill, p));
-        g.FillRect(f, r);
-        icons::draw(g, icon, draw::pressedShift(r, p), colour(ink), f);
+        draw::iconButton(g, item(i), icon, pressed == patternItemButtonId(i), fill, ink);
     }
 };
 
@@ -73,11 +64,11 @@ void drawPatternControls(const Bar& bar, const Editor& editor, const Pattern& pa
     drawText(bar.g, draw::label(), ("Swing " + std::to_string(project.swing) + "%").c_str(), swing);
 
     const IText pill = editor.playing ? draw::dimLabel() : draw::label();
-    bar.labelled(bar.slot(11), draw::kButton, kRemoveLaneId, pill, "- lane");
-    bar.labelled(bar.slot(12), draw::kButton, kAddLaneId, pill, "+ lane");
+    bar.labelled(bar.slot(11), draw::kButton, kRemoveLaneButton, pill, "- lane");
+    bar.labelled(bar.slot(12), draw::kButton, kAddLaneButton, pill, "+ lane");
     const std::string next = pattern.next >= 0 ? noteName(pattern.next, noteNamesC3()) : "none";
-    bar.labelled(bar.slot(9), theme::kStripField, kNextPatternId, draw::label(), "Next " + next);
-    bar.labelled(bar.slot(10), theme::kStripField, kMaxLengthId, draw::label(),
+    bar.labelled(bar.slot(9), theme::kStripField, kNextPatternButton, draw::label(), "Next " + next);
+    bar.labelled(bar.slot(10), theme::kStripField, kMaxLengthButton, draw::label(),
                  maxLengthText(pattern, project.visibleLanes));
 
     const theme::Rgb chevron = editor.playing ? draw::kDim : draw::kText;

@@ -58,7 +58,7 @@ void drawPageButtons(IGraphics& g, const Editor& editor, const GridLayout& layou
     const int pressed = editor.shownPressedButton();
     for (int i = 0; i < kMaxPages; ++i) {
         const bool shown = i == layout.page;
-        const bool isPressed = pressed == 3000 + i;
+        const bool isPressed = pressed == pageButtonId(i);
         const IRECT r = draw::placed(layout.pageButton(i), view);
         g.FillRect(draw::colour(draw::pressedOr(shown ? kShownPage : draw::kButton, isPressed)), r);
         const theme::Rgb text = shown ? kShownPageText : i < layout.pages ? draw::kText : draw::kDim;

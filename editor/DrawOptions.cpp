@@ -13,7 +13,6 @@ namespace {
 
 using draw::colour;
 
-constexpr int kOptionButtonBase = 4000;
 constexpr int kRangeLowField = 1;
 
 void drawOptionRow(IGraphics& g, const Editor& editor, const GridLayout& layout, const SurfaceView& view,
@@ -23,7 +22,7 @@ void drawOptionRow(IGraphics& g, const Editor& editor, const GridLayout& layout,
         drawText(g, draw::style(17.0f, draw::kText, EAlign::Near), info.label,
                  draw::placed(layout.optionsLabel(info.id), view));
     const IRECT field = draw::placed(layout.optionsField(info.id), view);
-    const bool p = pressed == kOptionButtonBase + info.id;
+    const bool p = pressed == optionButtonId(info.id);
     g.FillRect(colour(draw::pressedOr(info.numeric ? theme::kStripField : draw::kButton, p)), field);
     drawText(g, draw::label(), editor.optionText(info.id).c_str(), draw::pressedShift(field, p));
 }

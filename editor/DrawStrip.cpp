@@ -55,14 +55,7 @@ struct Row {
         drawText(g, draw::style(13.5f, lit ? litText : offText), text, draw::pressedShift(r, p));
     }
 
-    void iconButton(LaneItem i, icons::Icon icon) const
-    {
-        const IRECT r = inset2(item(i));
-        const bool p = isPressed(i);
-        const IColor fill = colour(draw::pressedOr(draw::kButton, p));
-        g.FillRect(fill, r);
-        icons::draw(g, icon, draw::pressedShift(r, p), colour(draw::kText), fill);
-    }
+    void iconButton(LaneItem i, icons::Icon icon) const { draw::iconButton(g, inset2(item(i)), icon, isPressed(i)); }
 };
 
 void drawLengthField(const Row& row, const PatternLane& pl)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Icons.h"
 #include "editor/Rect.h"
 #include "editor/SurfaceView.h"
 #include "editor/Theme.h"
@@ -68,6 +69,15 @@ inline IRECT inset2(const IRECT& r)
 inline IRECT pressedShift(const IRECT& r, bool pressed)
 {
     return pressed ? r.GetVShifted(1.0f) : r;
+}
+
+// A button filled on r, darkened while pressed, with its icon on that fill.
+inline void iconButton(iplug::igraphics::IGraphics& g, const IRECT& r, icons::Icon icon, bool pressed,
+                       theme::Rgb fill = kButton, theme::Rgb ink = kText)
+{
+    const IColor f = colour(pressedOr(fill, pressed));
+    g.FillRect(f, r);
+    icons::draw(g, icon, pressedShift(r, pressed), colour(ink), f);
 }
 
 } // namespace cpn::draw

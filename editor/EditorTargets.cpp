@@ -97,7 +97,7 @@ int Editor::buttonOf(const GridLayout& layout, const Target& target) const
 {
     switch (target.kind) {
     case TargetKind::OptionChoice:
-        return 4000 + target.index;
+        return optionButtonId(target.index);
     case TargetKind::PatternItem:
         switch (target.patternItem) {
         case PatternItem::Previous:
@@ -110,13 +110,13 @@ int Editor::buttonOf(const GridLayout& layout, const Target& target) const
             return patternItemButtonId(target.patternItem);
         }
     case TargetKind::NextPattern:
-        return 3200;
+        return kNextPatternButton;
     case TargetKind::MaxLength:
-        return 3201;
+        return kMaxLengthButton;
     case TargetKind::RemoveLane:
-        return playing ? -1 : 3100;
+        return playing ? -1 : kRemoveLaneButton;
     case TargetKind::AddLane:
-        return playing ? -1 : 3101;
+        return playing ? -1 : kAddLaneButton;
     case TargetKind::LaneItem:
         switch (target.laneItem) {
         case LaneItem::Name:
@@ -127,7 +127,7 @@ int Editor::buttonOf(const GridLayout& layout, const Target& target) const
             return laneItemButtonId(target.lane, target.laneItem);
         }
     case TargetKind::PageButton:
-        return target.index >= 0 && target.index < layout.pages ? 3000 + target.index : -1;
+        return target.index >= 0 && target.index < layout.pages ? pageButtonId(target.index) : -1;
     default:
         return -1;
     }

@@ -56,4 +56,19 @@ constexpr int laneItemButtonId(int lane, LaneItem item)
     return 2000 + kLaneItemCount * lane + int(item);
 }
 
+constexpr int pageButtonId(int page)
+{
+    return 3000 + page;
+}
+
+constexpr int optionButtonId(int option)
+{
+    return 4000 + option;
+}
+
+inline constexpr int kRemoveLaneButton = 3100;
+inline constexpr int kAddLaneButton = 3101;
+inline constexpr int kNextPatternButton = 3200;
+inline constexpr int kMaxLengthButton = 3201;
+
 } // namespace cpn

@@ -84,7 +84,7 @@ void optionsSeven(EditorScene& s)
 {
     s.editor.optionsOpen = true;
     s.editor.reaperAttached = true;
-    s.editor.pressedButton = 4000 + 3;
+    s.editor.pressedButton = optionButtonId(3);
     s.editor.pressFlash = 0.1;
 }
 
