@@ -1,4 +1,6 @@
 // Whole-frame redraws of the busiest editor scene and a frame tick with nothing to draw.
+#include "editor/GridControl.h"
+#include "engine/Engine.h"
 #include "tools/scenes/EditorScenes.h"
 
 #include <benchmark/benchmark.h>
@@ -26,12 +28,17 @@ void BM_RedrawBusiestZoom2Screen2(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawBusiestZoom2Screen2)->Unit(benchmark::kMillisecond);
 
+// The window's timer tick on the editor's own control: one synchronisation frame with nothing new from the
+// engine, the stale-entry and tooltip checks, and no drawing.
 void BM_CleanFrameTick(benchmark::State& state)
 {
     cpn::scenes::EditorScene scene;
     cpn::scenes::busiest(scene);
-    cpn::scenes::EditorCanvas canvas(scene);
-    canvas.paint();
+    cpn::Engine engine(uint64_t(1));
+    engine.publish(scene.doc.project);
+    const iplug::igraphics::IRECT bounds(0.0f, 0.0f, scene.view.width, scene.view.height);
+    cpn::scenes::EditorCanvas canvas(scene, 1.0f, 1.0f, new GridControl(bounds, scene.editor, engine));
+    canvas.g.OnFrameTick(); // the first frame always draws
     for (auto _ : state)
         benchmark::DoNotOptimize(canvas.g.OnFrameTick());
 }

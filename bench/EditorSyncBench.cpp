@@ -7,7 +7,7 @@
 
 namespace {
 
-// One frame of a window while the engine plays: the rings, the play state and three passes of the rest hash.
+// One frame of a window while the engine plays: the rings, the play state and one pass of the rest hash.
 void editorSyncFrame(benchmark::State& state)
 {
     cpn::Document document;

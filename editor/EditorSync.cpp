@@ -32,9 +32,10 @@ bool EditorSync::frame(double dt)
     // follows at the first frame after the release instead.
     if (!editor.paintActive)
         followPage();
-    const bool repaint = darkenLanes(viewHash() != lastViewHash);
-    lastViewHash = viewHash();
+    // Darkening changes only the lit lanes, so one rest hash serves both view hashes.
     const uint64_t rest = restHash();
+    const bool repaint = darkenLanes(viewHashFrom(rest) != lastViewHash);
+    lastViewHash = viewHashFrom(rest);
     restUnchanged = repaint && rest == lastRestHash;
     lastRestHash = rest;
     return repaint;

@@ -61,6 +61,7 @@ private:
     void followPlayingPattern();
     void followPage();
     bool darkenLanes(bool repaint);
+    uint64_t viewHashFrom(uint64_t rest) const;
     LaneSteps currentSteps() const;
     LaneFlags currentLit() const;
 };

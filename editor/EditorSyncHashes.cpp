@@ -61,11 +61,16 @@ uint64_t EditorSync::restHash() const
     return h;
 }
 
-// A lane without a playhead step gives -2, or -1 while lit.
 uint64_t EditorSync::viewHash() const
 {
+    return viewHashFrom(restHash());
+}
+
+// A lane without a playhead step gives -2, or -1 while lit.
+uint64_t EditorSync::viewHashFrom(uint64_t rest) const
+{
     const bool shown = playPattern == editor.document.project.shownPattern;
-    uint64_t h = restHash();
+    uint64_t h = rest;
     for (int lane = 0; lane < kNumLanes; ++lane) {
         const int step = playStep[size_t(lane)];
         int32_t word = shown && step < editor.lengthOf(lane) ? 2 * step : -2;

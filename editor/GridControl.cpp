@@ -1,5 +1,7 @@
 #include "editor/GridControl.h"
 
+#include "editor/EditorDrawing.h"
+
 #include <algorithm>
 
 using namespace iplug::igraphics;
@@ -110,9 +112,32 @@ void GridControl::OnResize()
 
 void GridControl::OnAttached() {}
 
+// The whole editor, over the panel background the window already holds.
 void GridControl::Draw(IGraphics& g)
 {
-    g.FillRect(IColor(255, 21, 23, 28), GetRECT());
+    cpn::drawEditor(g, mEditor, surfaceView(), mLogos);
+}
+
+cpn::SurfaceView GridControl::surfaceView() const
+{
+    const IRECT& b = GetRECT();
+    cpn::SurfaceView v;
+    v.left = b.L;
+    v.top = b.T;
+    v.width = b.W();
+    v.height = b.H();
+    for (int i = 0; i < cpn::kNumLanes; ++i) {
+        v.playStep[size_t(i)] = mSync.playingStep(i);
+        v.lit[size_t(i)] = mSync.hitLit(i);
+    }
+    v.mouseOver = mMouseOver;
+    v.mouseX = mMouseX;
+    v.mouseY = mMouseY;
+    v.mouseWindowX = mMouseWindowX;
+    v.mouseWindowY = mMouseWindowY;
+    v.tipShown = tipShown();
+    v.hint = mHint;
+    return v;
 }
 
 bool GridControl::IsDirty()

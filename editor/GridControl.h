@@ -4,6 +4,7 @@
 #include "editor/EditorSync.h"
 #include "editor/Key.h"
 #include "editor/Rect.h"
+#include "editor/SurfaceView.h"
 #include "engine/Engine.h"
 #include "platform/igraphics/IGraphics.h"
 
@@ -11,7 +12,8 @@
 #include <string>
 
 // The editor's surface: turns the kit's mouse, wheel, key and text events into calls on the editor, opens the
-// platform text field for names and option values, and runs the per-frame synchronisation with the engine.
+// platform text field for names and option values, runs the per-frame synchronisation with the engine and
+// draws the whole editor.
 class GridControl : public iplug::igraphics::IControl {
 public:
     using IRECT = iplug::igraphics::IRECT;
@@ -62,6 +64,8 @@ private:
     void openRequestedName();
     void openRequestedOption();
     void endStaleEntries();
+    // What the drawing needs of this control: its place, the playhead and lit lanes, the pointer, the tooltip.
+    cpn::SurfaceView surfaceView() const;
 
     int mOptionEntry = -1; // the option field whose text entry is open
     int mNameEntry = -1;   // what the open name entry names: a lane, or 99 for the pattern
@@ -77,4 +81,5 @@ private:
     cpn::EditorSync mSync;
     std::chrono::steady_clock::time_point mLastFrame{};
     Clock mClock;
+    cpn::FooterLogos mLogos;
 };

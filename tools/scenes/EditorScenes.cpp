@@ -174,14 +174,14 @@ void busiest(EditorScene& s)
     s.view.mouseY = cell.y + cell.height / 2.0f;
 }
 
-EditorCanvas::EditorCanvas(EditorScene& scene, float drawScale, float screenScale)
+EditorCanvas::EditorCanvas(EditorScene& scene, float drawScale, float screenScale, IControl* control)
     : g(delegate, int(scene.view.width), int(scene.view.height), 30, drawScale)
 {
     g.SetScreenScale(screenScale);
     g.LoadFont("Arial", "Arial", ETextStyle::Normal);
     g.LoadFont("Arial Bold", "Arial", ETextStyle::Bold);
     g.AttachPanelBackground(kPanelColour);
-    g.AttachControl(new EditorPainter(IRECT(0, 0, scene.view.width, scene.view.height), scene));
+    g.AttachControl(control ? control : new EditorPainter(IRECT(0, 0, scene.view.width, scene.view.height), scene));
 }
 
 IColor EditorCanvas::at(float x, float y) const

@@ -28,10 +28,13 @@ struct EditorScene {
     void showTip(const std::string& text, float x, float y);
 };
 
-// The scene painted into a Cairo frame on the window's panel colour, with the editor's two fonts.
+// The scene painted into a Cairo frame on the window's panel colour, with the editor's two fonts. The
+// frame holds `control` when one is given (it draws the scene's editor its own way), else a plain painter
+// of the scene.
 class EditorCanvas {
 public:
-    EditorCanvas(EditorScene& scene, float drawScale = 1.0f, float screenScale = 1.0f);
+    EditorCanvas(EditorScene& scene, float drawScale = 1.0f, float screenScale = 1.0f,
+                 iplug::igraphics::IControl* control = nullptr);
     void paint() { g.DrawFrame(); }
     float scale() const { return g.GetDrawScale() * g.GetScreenScale(); }
     // The pixel under a point in window units.
