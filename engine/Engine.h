@@ -67,6 +67,8 @@ public:
     void publishTimeline(const NoteTimeline& timeline);
     // While no block runs.
     void prepare(double sampleRate, int largestBlock);
+    // Main thread, while blocks may run: the next block starts from a reset.
+    void requestReset();
 
     void requestAudition(int note, int velocity);
     void requestStandalone(bool on, int pattern);

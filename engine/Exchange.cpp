@@ -39,6 +39,11 @@ void Engine::prepare(double, int)
     resetRequested.store(true);
 }
 
+void Engine::requestReset()
+{
+    resetRequested.store(true);
+}
+
 void Engine::requestAudition(int note, int velocity)
 {
     auditionNote.exchange(velocity * 256 + note);

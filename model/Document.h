@@ -102,8 +102,9 @@ public:
     std::string save() const;
     bool load(std::string_view text);
 
-    // History text: the newest maxCount entries and the current one.
-    std::string saveHistory(uint64_t maxCount) const;
+    // History text: the newest maxCount entries and the current one, the others only while the text stays
+    // within maxBytes.
+    std::string saveHistory(uint64_t maxCount, size_t maxBytes = SIZE_MAX) const;
     // Adopts a history text whose current entry matches the project; a refused text changes nothing.
     bool loadHistory(std::string_view text);
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace cpn {
@@ -14,19 +16,6 @@ namespace cpn {
 namespace {
 
 constexpr int32_t kHighestId = int32_t(Document::kHighestHistoryId);
-
-// The newest maxCount ids, and the current one however old, ascending.
-std::vector<uint32_t> idsToSave(const std::map<uint32_t, Document::HistoryEntry>& history, uint64_t maxCount,
-    uint32_t currentId)
-{
-    std::vector<uint32_t> ids;
-    for (auto it = history.rbegin(); it != history.rend() && ids.size() < maxCount; ++it)
-        ids.push_back(it->first);
-    if (std::find(ids.begin(), ids.end(), currentId) == ids.end() && history.count(currentId))
-        ids.push_back(currentId);
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
 
 // Showing another pattern is no edit, so the saved project may show another pattern than its entry.
 bool sameApartFromShownPattern(Project a, const Project& b)
@@ -37,17 +26,45 @@ bool sameApartFromShownPattern(Project a, const Project& b)
 
 } // namespace
 
-std::string Document::saveHistory(uint64_t maxCount) const
+std::string Document::saveHistory(uint64_t maxCount, size_t maxBytes) const
 {
-    std::string text = "{\"current\":" + std::to_string(currentId) + ",\"next\":" + std::to_string(nextId)
+    const auto entryText = [this](uint32_t id) {
+        return "{\"n\":" + std::to_string(id) + ",\"p\":" + saveProjectText(rebuild(history.at(id))) + "}";
+    };
+    const std::string head = "{\"current\":" + std::to_string(currentId) + ",\"next\":" + std::to_string(nextId)
         + ",\"edits\":[";
+    const std::string tail = "]}";
+
+    // The current entry always goes in; the others from the newest down, while they fit.
+    std::map<uint32_t, std::string> entries;
+    size_t used = head.size() + tail.size();
+    if (history.count(currentId)) {
+        std::string current = entryText(currentId);
+        used += current.size();
+        entries.emplace(currentId, std::move(current));
+    }
+    uint64_t counted = 0;
+    for (auto it = history.rbegin(); it != history.rend() && counted < maxCount; ++it, ++counted) {
+        if (it->first == currentId)
+            continue;
+        std::string text = entryText(it->first);
+        const size_t needed = text.size() + 1;
+        if (used > maxBytes || needed > maxBytes - used)
+            break;
+        used += needed;
+        entries.emplace(it->first, std::move(text));
+    }
+
+    std::string text;
+    text.reserve(used);
+    text += head;
     const char* separator = "";
-    for (const uint32_t id : idsToSave(history, maxCount, currentId)) {
+    for (const auto& [id, entry] : entries) {
         text += separator;
-        text += "{\"n\":" + std::to_string(id) + ",\"p\":" + saveProjectText(rebuild(history.at(id))) + "}";
+        text += entry;
         separator = ",";
     }
-    return text + "]}";
+    return text + tail;
 }
 
 bool Document::loadHistory(std::string_view text)

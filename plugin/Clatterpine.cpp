@@ -12,7 +12,9 @@
 Clatterpine::Clatterpine(const iplug::InstanceInfo& info) : iplug::IPlugVST3(info, cpn::clatterpineConfig())
 {
     initParameters();
+    installFirstCallbacks();
     applyUserSettings();
+    installOtherCallbacks();
 }
 
 Clatterpine::~Clatterpine() = default;
@@ -26,6 +28,32 @@ void Clatterpine::initParameters()
         GetParam(cpn::kParamMuteFirst + lane - 1)->InitBool(("Mute " + number).c_str(), false);
         GetParam(cpn::kParamSoloFirst + lane - 1)->InitBool(("Solo " + number).c_str(), false);
     }
+}
+
+void Clatterpine::installFirstCallbacks()
+{
+    mEditor.onProjectChanged = [this] { publishProject(); };
+    mEditor.onEditCommitted = [this](uint32_t id) { editMade(id); };
+}
+
+void Clatterpine::installOtherCallbacks()
+{
+    mEditor.swingGesture = [this](bool begin) {
+        if (begin)
+            BeginInformHostOfParamChange(cpn::kParamSwing);
+        else
+            EndInformHostOfParamChange(cpn::kParamSwing);
+    };
+    mEditor.swingChanged = [this](int swing) {
+        GetParam(cpn::kParamSwing)->Set(swing);
+        informHost(cpn::kParamSwing);
+    };
+    mEditor.resizeWindow = [this] { fitWindow(); };
+}
+
+void Clatterpine::publishProject()
+{
+    mEngine.publish(mDocument.project);
 }
 
 // The settings file is read once, when the instance is made; without one the defaults hold.

@@ -35,6 +35,27 @@ public:
     // Both bind the table through the context the host gave to initialize; false without one.
     bool attachReaper(cpn::ReaperApi& api);
     bool attachTimeline(cpn::ReaperApi& api) { return attachReaper(api); }
+    void OnUIOpen() override;
+    void OnUIClose() override;
+    void OnParamChangeUI(int index, iplug::EParamSource source) override;
+    void OnRestoreState() override;
+    bool SerializeState(iplug::IByteChunk& chunk) override;
+    int UnserializeState(const iplug::IByteChunk& chunk, int start) override;
+
+    // The host learns of every swing, mute and solo change of the edit, then of its history id, so
+    // that it holds an undoable change.
+    void editMade(uint32_t id);
+    // Parameters 1 to 33 from the project; with `inform` each changed one is sent to the host.
+    void syncParams(bool inform);
+    void informHost(int index);
+    // Restores the history state that parameter 0 names.
+    void restoreFromParam();
+    // Swing, mute and solo from parameters 1 to 33 into the project and the current history state,
+    // without an undo step; true when the project changed.
+    bool mirrorParams();
+    // The window, or the size reported for a window still to be opened, fitted to the visible lanes
+    // and the zoom.
+    void fitWindow();
 
     // The engine's view of the host's transport for a block of `frames`.
     cpn::BlockContext blockContext(int frames) const;
@@ -47,7 +68,11 @@ private:
     friend struct ClatterpineProbe; // the tests' look inside
 
     void initParameters();
+    void installFirstCallbacks();
     void applyUserSettings();
+    void installOtherCallbacks();
+    void pushParametersToEditor();
+    void publishProject();
     void queueHostEvents(Steinberg::Vst::IEventList* events);
     void queueParameterPoints(Steinberg::Vst::IParameterChanges* changes);
     void holdChangesForNextBlock();

@@ -6,4 +6,10 @@ namespace cpn {
 // held to 0.75..2.0.
 float zoomFromPercent(int percent);
 
+// The editor's zoom as a whole per cent, rounded in single precision.
+int percentOfZoom(float zoom);
+
+// The per cent stored with the state: held to 75..200, the range a load accepts.
+int percentToStore(float zoom);
+
 } // namespace cpn

@@ -42,6 +42,7 @@ IPlugVST3::IPlugVST3(const InstanceInfo&, const Config& config)
       mScratchInputs(static_cast<size_t>(mBuses.audioInputs), nullptr),
       mScratchOutputs(static_cast<size_t>(mBuses.audioOutputs), nullptr)
 {
+    SetEditorSize(config.plugWidth, config.plugHeight);
     mBypass.InitBool("Bypass", false);
 }
 
@@ -184,16 +185,6 @@ tresult PLUGIN_API IPlugVST3::setActive(TBool state)
     if (!state)
         OnReset();
     return kResultOk;
-}
-
-tresult IPlugVST3::componentGetState(IBStream*)
-{
-    return kNotImplemented;
-}
-
-tresult IPlugVST3::componentSetState(IBStream*)
-{
-    return kNotImplemented;
 }
 
 // IAudioProcessor ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/iplug/IdleTimer.h"
+#include "platform/iplug/IPlugByteChunk.h"
 #include "platform/iplug/IPlugConfig.h"
 #include "platform/iplug/IPlugConstants.h"
 #include "platform/iplug/IPlugMidi.h"
@@ -70,6 +71,36 @@ public:
     void AttachIdleRunLoop(Steinberg::Linux::IRunLoop* loop);
     void DetachIdleRunLoop(Steinberg::Linux::IRunLoop* loop);
 
+    // Main thread: the editor's window opened or is about to close.
+    virtual void OnUIOpen() {}
+    virtual void OnUIClose() {}
+    // Main thread: a state was loaded, with the bypass flag after it.
+    virtual void OnRestoreState() {}
+    // Main thread: the plug-in's part of the state. Saving may bring the plug-in's own data up to date
+    // first, so it is not const. Loading returns the position after the plug-in's part, or -1 to
+    // refuse the state, in which case nothing may have changed.
+    virtual bool SerializeState(IByteChunk& chunk) { return SerializeParams(chunk); }
+    virtual int UnserializeState(const IByteChunk& chunk, int start) { return UnserializeParams(chunk, start); }
+    // Every parameter's value as a double, in index order.
+    bool SerializeParams(IByteChunk& chunk) const;
+    // Reads what SerializeParams wrote, storing each value rounded and clamped (a number that is not
+    // finite becomes the default); -1, storing nothing, when not all of them are there.
+    int UnserializeParams(const IByteChunk& chunk, int start);
+
+    // Main thread: the plug-in's own change of a parameter, stored and reported to the host as one
+    // edit (without a gesture around it), then OnParamChangeUI with kUI.
+    void SendParameterValueFromUI(int index, double normalized);
+    // Main thread: a value pushed to the editor: OnParamChangeUI with kDelegate; nothing is stored.
+    void SendParameterValueFromDelegate(int index, double value, bool normalized);
+    // The host's gesture around a run of edits of one parameter.
+    void BeginInformHostOfParamChange(int index);
+    void EndInformHostOfParamChange(int index);
+
+    // The editor size reported to the host for the next window.
+    void SetEditorSize(int width, int height);
+    int GetEditorWidth() const { return mEditorWidth; }
+    int GetEditorHeight() const { return mEditorHeight; }
+
     // FUnknown
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     Steinberg::uint32 PLUGIN_API addRef() override;
@@ -134,8 +165,8 @@ public:
                                                               Steinberg::Vst::ParamID& id) override;
 
 protected:
-    // No state is kept with the host: both state calls of the component answer kNotImplemented, and
-    // the controller has no state of its own.
+    // The component's state is the plug-in's part followed by the bypass flag; the controller has no
+    // state of its own, since the component holds everything.
     Steinberg::tresult componentGetState(Steinberg::IBStream* state) override;
     Steinberg::tresult componentSetState(Steinberg::IBStream* state) override;
     Steinberg::tresult controllerGetState(Steinberg::IBStream* state) override;
@@ -152,6 +183,7 @@ private:
     bool hasEventBus(Steinberg::Vst::BusDirection dir) const;
     IParam* paramForId(Steinberg::Vst::ParamID id);
     void startIdleTimer();
+    void applyBypassFlag(const IByteChunk& chunk, int position);
 
     // Processing.
     void applyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
@@ -169,6 +201,8 @@ private:
     Steinberg::IPtr<Steinberg::FUnknown> mHostContext;
     std::string mHostName;
     IdleTimer mIdleTimer{[this] { OnIdle(); }};
+    int mEditorWidth = 0;
+    int mEditorHeight = 0;
 
     // Set up while no block runs.
     double mSampleRate = 44100.0;

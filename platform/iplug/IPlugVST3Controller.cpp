@@ -45,7 +45,7 @@ tresult PLUGIN_API IPlugVST3::setComponentState(IBStream*)
 
 tresult IPlugVST3::controllerGetState(IBStream*)
 {
-    return kNotImplemented;
+    return kResultOk; // nothing of its own to write
 }
 
 tresult IPlugVST3::controllerSetState(IBStream*)
@@ -130,9 +130,47 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
     if (!param)
         return isMidiProxy(id) && mConfig.plugDoesMidiIn ? kResultOk : kInvalidArgument;
     param->SetNormalized(value);
-    if (param != &mBypass)
-        OnParamChangeUI(static_cast<int>(id), kHost);
+    if (param != &mBypass) {
+        const int index = static_cast<int>(id);
+        OnParamChangeUI(index, kHost);
+        SendParameterValueFromDelegate(index, param->GetNormalized(), true);
+    }
     return kResultOk;
+}
+
+void IPlugVST3::SendParameterValueFromUI(int index, double normalized)
+{
+    IParam* param = GetParam(index);
+    if (!param)
+        return;
+    param->SetNormalized(normalized);
+    if (mComponentHandler)
+        mComponentHandler->performEdit(static_cast<ParamID>(index), unitValue(normalized));
+    OnParamChangeUI(index, kUI);
+}
+
+void IPlugVST3::SendParameterValueFromDelegate(int index, double, bool)
+{
+    if (GetParam(index))
+        OnParamChangeUI(index, kDelegate);
+}
+
+void IPlugVST3::BeginInformHostOfParamChange(int index)
+{
+    if (mComponentHandler && GetParam(index))
+        mComponentHandler->beginEdit(static_cast<ParamID>(index));
+}
+
+void IPlugVST3::EndInformHostOfParamChange(int index)
+{
+    if (mComponentHandler && GetParam(index))
+        mComponentHandler->endEdit(static_cast<ParamID>(index));
+}
+
+void IPlugVST3::SetEditorSize(int width, int height)
+{
+    mEditorWidth = width;
+    mEditorHeight = height;
 }
 
 tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)

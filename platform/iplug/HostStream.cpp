@@ -1,0 +1,40 @@
+#include "platform/iplug/HostStream.h"
+
+#include <limits>
+
+using namespace Steinberg;
+
+namespace iplug {
+namespace {
+
+constexpr int32 kPiece = 128;
+
+} // namespace
+
+bool writeChunk(IBStream* stream, IByteChunk& chunk)
+{
+    int32 written = 0;
+    const int32 size = chunk.Size();
+    return stream->write(chunk.GetData(), size, &written) == kResultOk && written == size;
+}
+
+bool readToEnd(IBStream* stream, IByteChunk& chunk)
+{
+    for (;;) {
+        if (chunk.Size() > std::numeric_limits<int>::max() - kPiece)
+            return false;
+        const int before = chunk.Size();
+        int32 read = 0;
+        const tresult result = stream->read(chunk.Extend(kPiece), kPiece, &read);
+        if (read < 0 || read > kPiece)
+            read = 0;
+        chunk.Shrink(before + read);
+        // Streams answer the end of their data with a short read, some with kResultFalse.
+        if (result != kResultOk)
+            return result == kResultFalse;
+        if (read < kPiece)
+            return true;
+    }
+}
+
+} // namespace iplug
