@@ -13,5 +13,7 @@ struct ClatterpineProbe {
     }
     static cpn::Engine& engine(Clatterpine& plugin) { return plugin.mEngine; }
     static const cpn::Document& document(const Clatterpine& plugin) { return plugin.mDocument; }
+    static cpn::Document& document(Clatterpine& plugin) { return plugin.mDocument; }
     static const cpn::Editor& editor(const Clatterpine& plugin) { return plugin.mEditor; }
+    static cpn::Editor& editor(Clatterpine& plugin) { return plugin.mEditor; }
 };

@@ -3,6 +3,7 @@
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 using namespace Steinberg;
@@ -95,6 +96,78 @@ tresult PLUGIN_API HostApplication::createInstance(TUID, TUID, void** obj)
 {
     *obj = nullptr;
     return kResultFalse;
+}
+
+tresult PLUGIN_API ComponentHandler::beginEdit(ParamID id)
+{
+    edits.push_back({'b', id, 0.0});
+    return kResultOk;
+}
+
+tresult PLUGIN_API ComponentHandler::performEdit(ParamID id, ParamValue value)
+{
+    edits.push_back({'p', id, value});
+    if (onPerformEdit)
+        onPerformEdit(id, value);
+    return kResultOk;
+}
+
+tresult PLUGIN_API ComponentHandler::endEdit(ParamID id)
+{
+    edits.push_back({'e', id, 0.0});
+    return kResultOk;
+}
+
+tresult PLUGIN_API ComponentHandler::restartComponent(int32 flags)
+{
+    restarts.push_back(flags);
+    return kResultOk;
+}
+
+std::vector<ComponentHandler::Edit> ComponentHandler::performed() const
+{
+    std::vector<Edit> out;
+    std::copy_if(edits.begin(), edits.end(), std::back_inserter(out), [](const Edit& e) { return e.kind == 'p'; });
+    return out;
+}
+
+tresult PLUGIN_API MemoryStream::read(void* buffer, int32 numBytes, int32* numBytesRead)
+{
+    const size_t count = position < bytes.size() ? std::min(bytes.size() - position, size_t(std::max(numBytes, 0))) : 0;
+    std::copy_n(bytes.data() + position, count, static_cast<uint8_t*>(buffer));
+    position += count;
+    if (numBytesRead)
+        *numBytesRead = int32(count);
+    return kResultOk;
+}
+
+tresult PLUGIN_API MemoryStream::write(void* buffer, int32 numBytes, int32* numBytesWritten)
+{
+    const size_t count = size_t(std::max(numBytes, 0));
+    if (bytes.size() < position + count)
+        bytes.resize(position + count);
+    std::copy_n(static_cast<const uint8_t*>(buffer), count, bytes.data() + position);
+    position += count;
+    if (numBytesWritten)
+        *numBytesWritten = int32(count);
+    return kResultOk;
+}
+
+tresult PLUGIN_API MemoryStream::seek(int64 pos, int32 mode, int64* result)
+{
+    const int64 base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? int64(position) : int64(bytes.size());
+    if (base + pos < 0)
+        return kInvalidArgument;
+    position = size_t(base + pos);
+    if (result)
+        *result = int64(position);
+    return kResultOk;
+}
+
+tresult PLUGIN_API MemoryStream::tell(int64* pos)
+{
+    *pos = int64(position);
+    return kResultOk;
 }
 
 Event noteOn(int offset, int channel, int pitch, float velocity)

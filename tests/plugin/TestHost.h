@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstevents.h"
@@ -8,6 +9,8 @@
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -85,15 +88,44 @@ public:
     Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID, Steinberg::TUID, void** obj) override;
 };
 
+// Keeps what the plug-in reported: every edit with its gesture marks, and every restart request.
+// `onPerformEdit` runs inside performEdit, as a host that answers an edit at once.
 class ComponentHandler : public HostObject<Steinberg::Vst::IComponentHandler> {
 public:
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
-    {
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    struct Edit {
+        char kind; // 'b' begin, 'p' perform, 'e' end
+        Steinberg::Vst::ParamID id;
+        double value;
+        friend bool operator==(const Edit&, const Edit&) = default;
+    };
+
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
+
+    // The performed edits alone.
+    std::vector<Edit> performed() const;
+
+    std::vector<Edit> edits;
+    std::vector<Steinberg::int32> restarts;
+    std::function<void(Steinberg::Vst::ParamID, double)> onPerformEdit;
+};
+
+// A host's state stream over bytes in memory; reads stop at the end of the bytes.
+class MemoryStream : public HostObject<Steinberg::IBStream> {
+public:
+    MemoryStream() = default;
+    explicit MemoryStream(std::vector<uint8_t> content) : bytes(std::move(content)) {}
+
+    Steinberg::tresult PLUGIN_API read(void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override;
+    Steinberg::tresult PLUGIN_API write(void* buffer, Steinberg::int32 numBytes,
+                                        Steinberg::int32* numBytesWritten) override;
+    Steinberg::tresult PLUGIN_API seek(Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override;
+    Steinberg::tresult PLUGIN_API tell(Steinberg::int64* pos) override;
+
+    std::vector<uint8_t> bytes;
+    size_t position = 0;
 };
 
 Steinberg::Vst::Event noteOn(int offset, int channel, int pitch, float velocity);
