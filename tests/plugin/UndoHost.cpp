@@ -25,3 +25,16 @@ void UndoHost::hostSets(int index, double normalised)
 {
     EXPECT_EQ(plugin.setParamNormalized(Steinberg::Vst::ParamID(index), normalised), Steinberg::kResultOk);
 }
+
+std::vector<uint8_t> UndoHost::saveState()
+{
+    cpn::test::MemoryStream stream;
+    EXPECT_EQ(static_cast<Steinberg::Vst::IComponent&>(plugin).getState(&stream), Steinberg::kResultOk);
+    return stream.bytes;
+}
+
+Steinberg::tresult UndoHost::loadState(const std::vector<uint8_t>& bytes)
+{
+    cpn::test::MemoryStream stream(bytes);
+    return static_cast<Steinberg::Vst::IComponent&>(plugin).setState(&stream);
+}
