@@ -1,0 +1,56 @@
+// The host asks for the whole state after each edit when it keeps plug-in states in its undo
+// points; these time the save and the load of a realistic one through the component.
+#include "bench/RealisticState.h"
+#include "tests/plugin/ClatterpineProbe.h"
+#include "tests/plugin/TestHost.h"
+
+#include "platform/iplug/MakePlug.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+Clatterpine* realisticPlugin()
+{
+    auto* plugin = static_cast<Clatterpine*>(iplug::MakePlug(iplug::InstanceInfo()));
+    cpn::bench::fillRealisticDocument(ClatterpineProbe::document(*plugin));
+    plugin->setParamNormalized(0, 200.0 / 1e6);
+    return plugin;
+}
+
+std::vector<uint8_t> stateOf(Clatterpine& plugin)
+{
+    cpn::test::MemoryStream stream;
+    static_cast<Steinberg::Vst::IComponent&>(plugin).getState(&stream);
+    return stream.bytes;
+}
+
+void getState(benchmark::State& state)
+{
+    Clatterpine* plugin = realisticPlugin();
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes = stateOf(*plugin).size();
+    state.counters["MB"] = double(bytes) / 1e6;
+    plugin->release();
+}
+BENCHMARK(getState)->Unit(benchmark::kMillisecond);
+
+void setState(benchmark::State& state)
+{
+    Clatterpine* source = realisticPlugin();
+    const std::vector<uint8_t> saved = stateOf(*source);
+    source->release();
+    Clatterpine* plugin = static_cast<Clatterpine*>(iplug::MakePlug(iplug::InstanceInfo()));
+    for (auto _ : state) {
+        cpn::test::MemoryStream stream(saved);
+        if (static_cast<Steinberg::Vst::IComponent&>(*plugin).setState(&stream) != Steinberg::kResultOk
+            || ClatterpineProbe::document(*plugin).history.size() != 200)
+            state.SkipWithError("the state was not loaded whole");
+    }
+    state.counters["MB"] = double(saved.size()) / 1e6;
+    plugin->release();
+}
+BENCHMARK(setState)->Unit(benchmark::kMillisecond);
+
+} // namespace
