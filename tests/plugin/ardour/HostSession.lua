@@ -2,17 +2,9 @@
 -- its parameters, what passes and what is consumed, and that nothing passes while bypassed.
 local session = create_session(arg[1], "clatterpine", 48000)
 assert(session, "no session")
+local drums = dofile(debug.getinfo(1, "S").source:sub(2):match("(.*/)") .. "Drums.lua")
 
-local midi = ARDOUR.DataType("midi")
-local track = Session:new_midi_track(ARDOUR.ChanCount(midi, 1), ARDOUR.ChanCount(midi, 1), false,
-  ARDOUR.PluginInfo(), nil, nil, 1, "Drums", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal,
-  true, false):front()
-local plugin = ARDOUR.LuaAPI.new_plugin(Session, "Clatterpine", ARDOUR.PluginType.VST3, "")
-assert(not plugin:isnil(), "Clatterpine was not found")
-assert(track:add_processor_by_index(plugin, 0, nil, true) == 0, "Clatterpine was not added")
-local capture = ARDOUR.LuaAPI.new_luaproc(Session, "Clatterpine Test Capture")
-assert(not capture:isnil(), "no capture processor")
-assert(track:add_processor_by_index(capture, 1, nil, true) == 0, "the capture processor was not added")
+local track, plugin, capture = drums.make_track()
 
 local failures = 0
 local function check(ok, what)
@@ -45,14 +37,7 @@ for _, case in ipairs({ { 0, 249 }, { 0, 999999 }, { 1, 29 }, { 1, 57 }, { 1, 58
   check(value == case[2], "parameter " .. case[1] .. " set to " .. case[2] .. " reads " .. tostring(value))
 end
 
-local midi_track, parser = track:to_track():to_midi_track(), ARDOUR.RawMidiParser()
-local function send(bytes)
-  for _, byte in ipairs(bytes) do
-    if parser:process_byte(byte) then
-      midi_track:write_immediate_event(Evoral.EventType.MIDI_EVENT, parser:buffer_size(), parser:midi_buffer())
-    end
-  end
-end
+local send = drums.sender(track)
 local function settle()
   ARDOUR.LuaAPI.wait_for_process_callback(20, 5000)
 end
@@ -71,12 +56,8 @@ send({ 0x90, 42, 100 }); send({ 0x80, 42, 0 }); send({ 0xB2, 7, 11 })
 settle()
 
 local want = { { 0x90, 40, 100 }, { 0x80, 40, 64 }, { 0xB2, 7, 99 }, { 0xE3, 5, 80 } }
-local shm = capture:to_insert():plugin(0):to_luaproc():shmem()
-local count, slots = shm:atomic_get_int(0), shm:to_int(1):array()
-local got = {}
-for k = 0, count - 1 do
-  got[#got + 1] = string.format("%02X %d %d", slots[k * 4 + 2], slots[k * 4 + 3], slots[k * 4 + 4])
-end
+local got = drums.captured(capture)
+local count = #got
 print("passed: " .. table.concat(got, ", "))
 check(count == #want, "passed " .. count .. " messages, not " .. #want)
 for k = 1, math.min(count, #want) do

@@ -1,6 +1,7 @@
 -- Second process: reopens the session whose state the test wrote, plays a trigger note with the
 -- transport rolling, prints what the plug-in sent, and saves again.
 -- Usage: ardour7-lua StateReload.lua <session folder>
+local drums = dofile(debug.getinfo(1, "S").source:sub(2):match("(.*/)") .. "Drums.lua")
 assert(load_session(arg[1], "state"), "the session did not load")
 local track = Session:route_by_name("Drums")
 assert(not track:isnil(), "no track")
@@ -8,14 +9,7 @@ local capture = track:nth_plugin(1)
 assert(not capture:isnil(), "no capture processor")
 ARDOUR.LuaAPI.wait_for_process_callback(20, 5000)
 
-local midi_track, parser = track:to_track():to_midi_track(), ARDOUR.RawMidiParser()
-local function send(bytes)
-  for _, byte in ipairs(bytes) do
-    if parser:process_byte(byte) then
-      midi_track:write_immediate_event(Evoral.EventType.MIDI_EVENT, parser:buffer_size(), parser:midi_buffer())
-    end
-  end
-end
+local send = drums.sender(track)
 
 Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
 for _ = 1, 200 do
@@ -31,10 +25,8 @@ send({ 0x80, 60, 0 })
 Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
 ARDOUR.LuaAPI.wait_for_process_callback(10, 3000)
 
-local shm = capture:to_insert():plugin(0):to_luaproc():shmem()
-local count, slots = shm:atomic_get_int(0), shm:to_int(1):array()
-for k = 0, count - 1 do
-  print(string.format("sent %02X %d %d", slots[k * 4 + 2], slots[k * 4 + 3], slots[k * 4 + 4]))
+for _, message in ipairs(drums.captured(capture)) do
+  print("sent " .. message)
 end
 Session:save_state("", false, false, false, false, false)
 close_session()
