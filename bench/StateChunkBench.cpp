@@ -53,4 +53,28 @@ void setState(benchmark::State& state)
 }
 BENCHMARK(setState)->Unit(benchmark::kMillisecond);
 
+// The history text alone, the largest part of the state.
+void saveHistory(benchmark::State& state)
+{
+    cpn::Document document;
+    cpn::bench::fillRealisticDocument(document);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document.saveHistory(200));
+}
+BENCHMARK(saveHistory)->Unit(benchmark::kMillisecond);
+
+void loadHistory(benchmark::State& state)
+{
+    cpn::Document saved;
+    cpn::bench::fillRealisticDocument(saved);
+    const std::string text = saved.saveHistory(200);
+    for (auto _ : state) {
+        cpn::Document document;
+        document.project = saved.project;
+        if (!document.loadHistory(text))
+            state.SkipWithError("the history was refused");
+    }
+}
+BENCHMARK(loadHistory)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -128,19 +128,18 @@ std::string savePattern(int index, const Pattern& pattern)
     return text + '}';
 }
 
-std::string saveProjectText(const Project& project)
+std::string projectPatternText(int index, const Pattern& pattern)
+{
+    static const Pattern kDefaultPattern;
+    return pattern == kDefaultPattern ? std::string() : savePattern(index, pattern);
+}
+
+std::string projectTextHead(const Project& project)
 {
     std::string lanes = "[";
     for (const Lane& lane : project.lanes)
         appendElement(lanes, kitLaneText(lane));
     lanes += ']';
-
-    static const Pattern kDefaultPattern;
-    std::string patterns = "[";
-    for (size_t i = 0; i < project.patterns.size(); ++i)
-        if (project.patterns[i] != kDefaultPattern)
-            appendElement(patterns, savePattern(int(i), project.patterns[i]));
-    patterns += ']';
 
     std::string text = "{";
     appendMember(text, "version", "1");
@@ -151,8 +150,20 @@ std::string saveProjectText(const Project& project)
     appendMember(text, "soloed", std::to_string(project.soloed));
     appendMember(text, "options", optionsText(project));
     appendMember(text, "lanes", lanes);
-    appendMember(text, "patterns", patterns);
-    return text + '}';
+    appendMember(text, "patterns", "[");
+    return text;
+}
+
+std::string saveProjectText(const Project& project)
+{
+    std::string text = projectTextHead(project);
+    for (size_t i = 0; i < project.patterns.size(); ++i) {
+        const std::string pattern = projectPatternText(int(i), project.patterns[i]);
+        if (!pattern.empty())
+            appendElement(text, pattern);
+    }
+    text += kProjectTextTail;
+    return text;
 }
 
 } // namespace cpn

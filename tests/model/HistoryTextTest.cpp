@@ -81,6 +81,59 @@ TEST(HistoryText, SavesTheNewestEntriesAndTheCurrentOne)
     EXPECT_EQ((std::vector<double>{4, 5}), savedIds(document.saveHistory(2)));
 }
 
+// Each entry written as its whole project text, as a reader of the text sees it.
+std::string entriesWrittenWhole(const Document& document, const std::vector<uint32_t>& ids)
+{
+    std::vector<std::string> edits;
+    for (const uint32_t id : ids)
+        edits.push_back(edit(std::to_string(id), saveProjectText(Document::rebuild(document.history.at(id)))));
+    return historyText(std::to_string(document.currentId), std::to_string(document.nextId), edits);
+}
+
+// Texts of shared patterns are written once and used again: the bytes must be those of every entry's
+// project written whole.
+TEST(HistoryText, EntriesSharingPatternsWriteEveryProjectWhole)
+{
+    Document document = editedDocument();
+    document.setShownPattern(3);
+    document.setPatternName("Fill");
+    document.setStepOn(2, 7, true, 40);
+    document.commitEdit();
+    document.setShownPattern(70);
+    document.setStepOn(0, 0, true, 10);
+    document.commitEdit();
+    EXPECT_EQ(entriesWrittenWhole(document, {0, 1, 2, 3, 4, 5}), document.saveHistory(200));
+}
+
+// Entries from the newest down while the text stays within the limit, and the current one always.
+TEST(HistoryText, AByteLimitKeepsTheNewestEntriesThatFit)
+{
+    Document document;
+    for (int i = 1; i <= 5; ++i) {
+        document.setStepOn(i, i, true, 99);
+        document.commitEdit();
+    }
+    document.restoreEdit(2);
+    const size_t whole = entriesWrittenWhole(document, {2, 4, 5}).size();
+    struct Case {
+        size_t limit;
+        std::vector<uint32_t> ids;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<size_t>::max(), {0, 1, 2, 3, 4, 5}},
+        {whole, {2, 4, 5}},
+        {whole - 1, {2, 5}},
+        {0, {2}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = document.saveHistory(200, c.limit);
+        EXPECT_EQ(entriesWrittenWhole(document, c.ids), text) << c.limit;
+        if (c.ids.size() > 1) {
+            EXPECT_LE(text.size(), c.limit);
+        }
+    }
+}
+
 TEST(HistoryText, IsJsonWithTheMembersInOrder)
 {
     EXPECT_TRUE(testing_support::runPython(R"(
