@@ -79,6 +79,13 @@ bool sameApartFromShownPattern(Project a, const Project& b)
 
 std::string Document::saveHistory(uint64_t maxCount, size_t maxBytes) const
 {
+    std::string text;
+    appendHistory(text, maxCount, maxBytes);
+    return text;
+}
+
+void Document::appendHistory(std::string& out, uint64_t maxCount, size_t maxBytes) const
+{
     PatternTexts patternTexts;
     const std::string head = "{\"current\":" + std::to_string(currentId) + ",\"next\":" + std::to_string(nextId)
         + ",\"edits\":[";
@@ -105,16 +112,15 @@ std::string Document::saveHistory(uint64_t maxCount, size_t maxBytes) const
         entries.emplace(it->first, std::move(text));
     }
 
-    std::string out;
-    out.reserve(used);
+    out.reserve(out.size() + used);
     out += head;
+    const char* separator = "";
     for (const auto& [id, entry] : entries) {
-        if (out.back() != '[')
-            out += ',';
+        out += separator;
         appendEntry(out, entry);
+        separator = ",";
     }
     out += tail;
-    return out;
 }
 
 bool Document::loadHistory(std::string_view text)

@@ -4,7 +4,6 @@
 #include "plugin/StateLayout.h"
 #include "plugin/ZoomPercent.h"
 
-#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -24,21 +23,32 @@ bool putText(iplug::IByteChunk& chunk, const std::string& text)
     return true;
 }
 
+// The history text is long: it is written into the chunk in place, after a length filled in afterwards.
+bool putHistory(iplug::IByteChunk& chunk, const cpn::Document& document)
+{
+    const int32_t unknown = 0;
+    const int lengthAt = chunk.Size();
+    chunk.Put(&unknown);
+    document.appendHistory(chunk.Bytes(), kHistoryEntriesSaved, kMaxHistoryTextBytes);
+    const size_t length = size_t(chunk.Bytes().size()) - size_t(lengthAt) - 4;
+    if (chunk.Bytes().size() > size_t(std::numeric_limits<int32_t>::max()))
+        return false;
+    const int32_t stored = int32_t(length);
+    return chunk.PutAt(&stored, lengthAt);
+}
+
 } // namespace
 
 bool Clatterpine::SerializeState(iplug::IByteChunk& chunk)
 {
     mirrorParams();
     const std::string projectText = mDocument.save();
-    const std::string historyText = mDocument.saveHistory(kHistoryEntriesSaved, kMaxHistoryTextBytes);
-    chunk.Reserve(int(std::min<size_t>(projectText.size() + historyText.size() + 1024,
-        size_t(std::numeric_limits<int>::max()))));
     const int32_t percent = cpn::percentToStore(mEditor.zoom);
     if (percent != 100) {
         chunk.Put(&cpn::kZoomMarker);
         chunk.Put(&percent);
     }
-    return putText(chunk, projectText) && putText(chunk, historyText) && SerializeParams(chunk);
+    return putText(chunk, projectText) && putHistory(chunk, mDocument) && SerializeParams(chunk);
 }
 
 // Everything that can refuse the state is checked before anything changes.

@@ -5,8 +5,7 @@ namespace iplug {
 int IByteChunk::PutBytes(const void* data, int size)
 {
     if (size > 0) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        mBytes.insert(mBytes.end(), bytes, bytes + size);
+        mBytes.append(static_cast<const char*>(data), size_t(size));
     }
     return Size();
 }
@@ -30,7 +29,7 @@ uint8_t* IByteChunk::Extend(int size)
 {
     const size_t start = mBytes.size();
     mBytes.resize(start + size_t(size > 0 ? size : 0));
-    return mBytes.data() + start;
+    return GetData() + start;
 }
 
 void IByteChunk::Shrink(int size)

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <type_traits>
-#include <vector>
 
 namespace iplug {
 
@@ -27,6 +27,17 @@ public:
         return PutBytes(bytes, int(sizeof(T)));
     }
 
+    // Overwrites a number written before at `position`; false when it does not lie inside the chunk.
+    template <typename T>
+    bool PutAt(const T* value, int position)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        if (!Fits(position, int64_t(sizeof(T))))
+            return false;
+        toLittleEndian(*value, reinterpret_cast<unsigned char*>(mBytes.data()) + position);
+        return true;
+    }
+
     template <typename T>
     int Get(T* value, int position) const
     {
@@ -39,8 +50,10 @@ public:
     }
 
     int Size() const { return int(mBytes.size()); }
-    const uint8_t* GetData() const { return mBytes.data(); }
-    uint8_t* GetData() { return mBytes.data(); }
+    const uint8_t* GetData() const { return reinterpret_cast<const uint8_t*>(mBytes.data()); }
+    uint8_t* GetData() { return reinterpret_cast<uint8_t*>(mBytes.data()); }
+    // The bytes themselves, for a writer that appends a long text in place rather than copying it in.
+    std::string& Bytes() { return mBytes; }
     void Clear() { mBytes.clear(); }
     void Reserve(int size);
     // Room for `size` more bytes at the end, to be filled by the caller (a stream read).
@@ -80,7 +93,7 @@ private:
         return std::bit_cast<T>(word);
     }
 
-    std::vector<uint8_t> mBytes;
+    std::string mBytes;
 };
 
 } // namespace iplug
