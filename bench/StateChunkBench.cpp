@@ -45,8 +45,9 @@ void setState(benchmark::State& state)
     const std::vector<uint8_t> saved = stateOf(*source);
     source->release();
     Clatterpine* plugin = static_cast<Clatterpine*>(iplug::MakePlug(iplug::InstanceInfo()));
+    cpn::test::MemoryStream stream(saved);
     for (auto _ : state) {
-        cpn::test::MemoryStream stream(saved);
+        stream.position = 0;
         if (static_cast<Steinberg::Vst::IComponent&>(*plugin).setState(&stream) != Steinberg::kResultOk
             || ClatterpineProbe::document(*plugin).history.size() != 200)
             state.SkipWithError("the state was not loaded whole");

@@ -92,6 +92,8 @@ public:
 
     // Undo history.
     void record(uint32_t id);
+    // Stores an entry made elsewhere under id and makes it current, trimming the history as record does.
+    void storeEntry(uint32_t id, HistoryEntry entry);
     uint32_t commitEdit();
     bool restoreEdit(uint32_t id);
     static Project rebuild(const HistoryEntry& entry);

@@ -30,6 +30,11 @@ void Document::record(uint32_t id)
         else
             entry.sharedPatterns.push_back(std::make_shared<const Pattern>(pattern));
     }
+    storeEntry(id, std::move(entry));
+}
+
+void Document::storeEntry(uint32_t id, HistoryEntry entry)
+{
     history.insert_or_assign(id, std::move(entry));
     currentId = id;
     while (history.size() > kMaxHistoryEntries && history.begin()->first != currentId)

@@ -18,8 +18,22 @@ bool writeChunk(IBStream* stream, IByteChunk& chunk)
     return stream->write(chunk.GetData(), size, &written) == kResultOk && written == size;
 }
 
+// Room for what the stream holds after its position, when it can tell; the position stays.
+void reserveRest(IBStream* stream, IByteChunk& chunk)
+{
+    int64 start = 0;
+    int64 end = 0;
+    if (stream->tell(&start) != kResultOk || stream->seek(0, IBStream::kIBSeekEnd, &end) != kResultOk)
+        return;
+    if (stream->seek(start, IBStream::kIBSeekSet, nullptr) != kResultOk)
+        return;
+    if (end > start && end - start <= std::numeric_limits<int>::max() - chunk.Size())
+        chunk.Reserve(chunk.Size() + int(end - start));
+}
+
 bool readToEnd(IBStream* stream, IByteChunk& chunk)
 {
+    reserveRest(stream, chunk);
     for (;;) {
         if (chunk.Size() > std::numeric_limits<int>::max() - kPiece)
             return false;
