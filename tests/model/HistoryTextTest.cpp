@@ -134,6 +134,85 @@ TEST(HistoryText, AByteLimitKeepsTheNewestEntriesThatFit)
     }
 }
 
+// A written history in which every entry lists patterns, each entry sharing all but one with the entry before.
+Document listingDocument()
+{
+    Document document;
+    document.setStepOn(0, 0, true, 99);
+    document.setShownPattern(5);
+    document.setStepOn(1, 1, true, 98);
+    document.restartHistory(0);
+    for (int i = 1; i <= 3; ++i) {
+        document.setShownPattern(5 + i);
+        document.setStepOn(i, i, true, 90);
+        document.commitEdit();
+    }
+    return document;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to, size_t nth = 0)
+{
+    size_t at = text.find(from);
+    for (size_t i = 0; i < nth && at != std::string::npos; ++i)
+        at = text.find(from, at + 1);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// Texts in the written layout are read piece by piece, all others whole; both must accept and refuse alike.
+TEST(HistoryText, EveryLayoutIsAcceptedOrRefusedAlike)
+{
+    const Document saved = listingDocument();
+    const std::string text = saved.saveHistory(200);
+    const std::string firstPattern = "{\"id\":5,";
+    const auto nested = [](int depth) { return "\"x\":" + std::string(size_t(depth), '[') + std::string(size_t(depth), ']') + ","; };
+    struct Case {
+        std::string name;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"as written", text, true},
+        {"white space", replaced(text, ",\"edits\":[", ", \"edits\" : [ "), true},
+        {"a pattern refused in the third entry", replaced(text, "\"master\":0", "\"master\":999", 2 * 2 + 1), false},
+        {"one pattern listed twice", replaced(text, firstPattern, firstPattern.substr(0, firstPattern.size() - 1)
+            + "}," + firstPattern, 1), false},
+        {"nesting the reader takes", replaced(text, firstPattern, firstPattern + nested(10), 2), true},
+        {"nesting deeper than the reader takes", replaced(text, firstPattern, firstPattern + nested(60), 2), false},
+        {"an escaped pattern list first", replaced(text, "\"patterns\":[", "\"p\\u0061tterns\":[{}],\"patterns\":[", 1),
+            false},
+        {"a second, empty pattern list", replaced(text, "]}}", "],\"patterns\":[]}}", 3), true},
+        {"an id with a leading zero", replaced(text, "{\"n\":1,", "{\"n\":01,"), false},
+        {"an id beyond 2^31 - 1", replaced(text, "{\"n\":3,", "{\"n\":2147483648,"), false},
+        {"the older project layout", replaced(text, "{\"version\":1,", "{", 1), false},
+    };
+    for (const Case& c : cases) {
+        Document loaded;
+        ASSERT_TRUE(loaded.load(saved.save()));
+        EXPECT_EQ(loaded.loadHistory(c.text), c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(idsOf(loaded), idsOf(saved)) << c.name;
+            for (const auto& [id, entry] : saved.history)
+                EXPECT_TRUE(Document::rebuild(loaded.history.at(id)) == Document::rebuild(entry)) << c.name << " " << id;
+        }
+    }
+}
+
+// Patterns read again from the same text are the same objects, as recording shares them.
+TEST(HistoryText, UnchangedPatternsAreSharedAfterAReload)
+{
+    const Document saved = listingDocument();
+    Document loaded;
+    ASSERT_TRUE(loaded.load(saved.save()));
+    ASSERT_TRUE(loaded.loadHistory(saved.saveHistory(200)));
+    for (uint32_t id = 1; id <= 3; ++id) {
+        for (size_t p = 0; p < 128; ++p) {
+            const bool same = loaded.history.at(id).sharedPatterns[p] == loaded.history.at(id - 1).sharedPatterns[p];
+            EXPECT_EQ(same, p != 5 + id) << id << " " << p;
+        }
+    }
+}
+
 TEST(HistoryText, IsJsonWithTheMembersInOrder)
 {
     EXPECT_TRUE(testing_support::runPython(R"(
