@@ -1,6 +1,6 @@
 // The host asks for the whole state after each edit when it keeps plug-in states in its undo
 // points; these time the save and the load of a realistic one through the component.
-#include "bench/RealisticState.h"
+#include "tests/model/RealisticDocument.h"
 #include "tests/plugin/ClatterpineProbe.h"
 #include "tests/plugin/TestHost.h"
 
@@ -13,7 +13,7 @@ namespace {
 Clatterpine* realisticPlugin()
 {
     auto* plugin = static_cast<Clatterpine*>(iplug::MakePlug(iplug::InstanceInfo()));
-    cpn::bench::fillRealisticDocument(ClatterpineProbe::document(*plugin));
+    cpn::testing_support::fillRealisticDocument(ClatterpineProbe::document(*plugin));
     plugin->setParamNormalized(0, 200.0 / 1e6);
     return plugin;
 }
@@ -61,7 +61,7 @@ BENCHMARK(setState)->Unit(benchmark::kMillisecond);
 void saveHistory(benchmark::State& state)
 {
     cpn::Document document;
-    cpn::bench::fillRealisticDocument(document);
+    cpn::testing_support::fillRealisticDocument(document);
     for (auto _ : state)
         benchmark::DoNotOptimize(document.saveHistory(200));
 }
@@ -70,7 +70,7 @@ BENCHMARK(saveHistory)->Unit(benchmark::kMillisecond);
 void loadHistory(benchmark::State& state)
 {
     cpn::Document saved;
-    cpn::bench::fillRealisticDocument(saved);
+    cpn::testing_support::fillRealisticDocument(saved);
     const std::string text = saved.saveHistory(200);
     for (auto _ : state) {
         cpn::Document document;

@@ -107,8 +107,9 @@ public:
     // History text: the newest maxCount entries and the current one, the others only while the text stays
     // within maxBytes.
     std::string saveHistory(uint64_t maxCount, size_t maxBytes = SIZE_MAX) const;
-    // The same text appended to out, which is grown once.
-    void appendHistory(std::string& out, uint64_t maxCount, size_t maxBytes = SIZE_MAX) const;
+    // The same text appended to out, which is grown once, with room for roomAfter more bytes that the caller
+    // writes after it.
+    void appendHistory(std::string& out, uint64_t maxCount, size_t maxBytes, size_t roomAfter) const;
     // Adopts a history text whose current entry matches the project; a refused text changes nothing.
     bool loadHistory(std::string_view text);
 

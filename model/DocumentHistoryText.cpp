@@ -233,11 +233,11 @@ bool readHistoryPieces(const HistoryTextPieces& pieces, Document& scratch, int32
 std::string Document::saveHistory(uint64_t maxCount, size_t maxBytes) const
 {
     std::string text;
-    appendHistory(text, maxCount, maxBytes);
+    appendHistory(text, maxCount, maxBytes, 0);
     return text;
 }
 
-void Document::appendHistory(std::string& out, uint64_t maxCount, size_t maxBytes) const
+void Document::appendHistory(std::string& out, uint64_t maxCount, size_t maxBytes, size_t roomAfter) const
 {
     PatternTexts patternTexts;
     const std::string head = "{\"current\":" + std::to_string(currentId) + ",\"next\":" + std::to_string(nextId)
@@ -265,7 +265,7 @@ void Document::appendHistory(std::string& out, uint64_t maxCount, size_t maxByte
         entries.emplace(it->first, std::move(text));
     }
 
-    out.reserve(out.size() + used);
+    out.reserve(out.size() + used + roomAfter);
     out += head;
     const char* separator = "";
     for (const auto& [id, entry] : entries) {

@@ -23,13 +23,14 @@ bool putText(iplug::IByteChunk& chunk, const std::string& text)
     return true;
 }
 
-// The history text is long: it is written into the chunk in place, after a length filled in afterwards.
-bool putHistory(iplug::IByteChunk& chunk, const cpn::Document& document)
+// The history text is long: it is written into the chunk in place, after a length filled in afterwards, with
+// room for the `following` bytes written after it, so that the chunk does not grow and copy it again.
+bool putHistory(iplug::IByteChunk& chunk, const cpn::Document& document, size_t following)
 {
     const int32_t unknown = 0;
     const int lengthAt = chunk.Size();
     chunk.Put(&unknown);
-    document.appendHistory(chunk.Bytes(), kHistoryEntriesSaved, kMaxHistoryTextBytes);
+    document.appendHistory(chunk.Bytes(), kHistoryEntriesSaved, kMaxHistoryTextBytes, following);
     const size_t length = size_t(chunk.Bytes().size()) - size_t(lengthAt) - 4;
     if (chunk.Bytes().size() > size_t(std::numeric_limits<int32_t>::max()))
         return false;
@@ -48,7 +49,9 @@ bool Clatterpine::SerializeState(iplug::IByteChunk& chunk)
         chunk.Put(&cpn::kZoomMarker);
         chunk.Put(&percent);
     }
-    return putText(chunk, projectText) && putHistory(chunk, mDocument) && SerializeParams(chunk);
+    // After the history come the parameter values and the framework's bypass flag.
+    const size_t following = size_t(NParams()) * sizeof(double) + sizeof(int32_t);
+    return putText(chunk, projectText) && putHistory(chunk, mDocument, following) && SerializeParams(chunk);
 }
 
 // Everything that can refuse the state is checked before anything changes.

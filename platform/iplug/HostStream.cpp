@@ -9,16 +9,8 @@ namespace {
 
 constexpr int32 kPiece = 128;
 
-} // namespace
-
-bool writeChunk(IBStream* stream, IByteChunk& chunk)
-{
-    int32 written = 0;
-    const int32 size = chunk.Size();
-    return stream->write(chunk.GetData(), size, &written) == kResultOk && written == size;
-}
-
-// Room for what the stream holds after its position, when it can tell; the position stays.
+// Room for what the stream holds after its position, when it can tell, and for the piece that finds its end,
+// so that the chunk never grows by doubling; the position stays.
 void reserveRest(IBStream* stream, IByteChunk& chunk)
 {
     int64 start = 0;
@@ -27,8 +19,17 @@ void reserveRest(IBStream* stream, IByteChunk& chunk)
         return;
     if (stream->seek(start, IBStream::kIBSeekSet, nullptr) != kResultOk)
         return;
-    if (end > start && end - start <= std::numeric_limits<int>::max() - chunk.Size())
-        chunk.Reserve(chunk.Size() + int(end - start));
+    if (end > start && end - start <= std::numeric_limits<int>::max() - kPiece - chunk.Size())
+        chunk.Reserve(chunk.Size() + int(end - start) + kPiece);
+}
+
+} // namespace
+
+bool writeChunk(IBStream* stream, IByteChunk& chunk)
+{
+    int32 written = 0;
+    const int32 size = chunk.Size();
+    return stream->write(chunk.GetData(), size, &written) == kResultOk && written == size;
 }
 
 bool readToEnd(IBStream* stream, IByteChunk& chunk)

@@ -1,9 +1,9 @@
-#include "bench/RealisticState.h"
+#include "tests/model/RealisticDocument.h"
 
 #include <random>
 #include <string>
 
-namespace cpn::bench {
+namespace cpn::testing_support {
 
 namespace {
 
@@ -57,4 +57,4 @@ void fillRealisticDocument(Document& document)
     }
 }
 
-} // namespace cpn::bench
+} // namespace cpn::testing_support
