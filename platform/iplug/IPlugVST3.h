@@ -183,7 +183,7 @@ private:
     bool hasEventBus(Steinberg::Vst::BusDirection dir) const;
     IParam* paramForId(Steinberg::Vst::ParamID id);
     void startIdleTimer();
-    void applyBypassFlag(const IByteChunk& chunk, int position);
+    int applyBypassFlag(const IByteChunk& chunk, int position);
 
     // Processing.
     void applyParameterChanges(Steinberg::Vst::IParameterChanges* changes);

@@ -46,26 +46,34 @@ tresult IPlugVST3::componentSetState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
+    int64 start = 0;
+    const bool tells = state->tell(&start) == kResultOk;
     IByteChunk chunk;
     if (!readToEnd(state, chunk))
         return kResultFalse;
     const int position = UnserializeState(chunk, 0);
     if (position < 0)
         return kResultFalse;
-    applyBypassFlag(chunk, position);
+    const int end = applyBypassFlag(chunk, position);
+    // Whatever the host keeps after the state stays where it can read on.
+    if (tells)
+        state->seek(start + end, IBStream::kIBSeekSet, nullptr);
     return kResultOk;
 }
 
-// A state without the flag keeps the bypass as it was, and the host is not told of new values.
-void IPlugVST3::applyBypassFlag(const IByteChunk& chunk, int position)
+// A state without the flag keeps the bypass as it was, and the host is not told of new values. Returns the
+// position after what was read.
+int IPlugVST3::applyBypassFlag(const IByteChunk& chunk, int position)
 {
     int32 bypass = 0;
-    if (chunk.Get(&bypass, position) < 0)
-        return;
+    const int after = chunk.Get(&bypass, position);
+    if (after < 0)
+        return position;
     mBypass.Set(bypass != 0 ? 1.0 : 0.0);
     if (mComponentHandler)
         mComponentHandler->restartComponent(kParamValuesChanged);
     OnRestoreState();
+    return after;
 }
 
 } // namespace iplug

@@ -2,6 +2,7 @@
 // setting that parameter back restores the history state it names.
 #include "tests/plugin/UndoHost.h"
 
+#include "plugin/ParameterIndex.h"
 #include "plugin/WindowSize.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@ using Edit = ComponentHandler::Edit;
 
 namespace {
 
-constexpr int kEdit = 0;
-constexpr int kSwing = 1;
-constexpr int kMute1 = 2;
-constexpr int kSolo1 = 18;
-
 Edit performed(int id, double value)
 {
     return {'p', ParamID(id), value};
@@ -34,19 +30,22 @@ TEST(HostUndo, OneCommitSendsTheEditIdAfterEveryChangedParameter)
         std::vector<Edit> expected;
     };
     const Case cases[] = {
-        {"a step", [](cpn::Document& d) { return d.setStepOn(0, 0, true, 100); }, {performed(kEdit, 0.000001)}},
+        {"a step", [](cpn::Document& d) { return d.setStepOn(0, 0, true, 100); },
+         {performed(cpn::kParamEdit, 0.000001)}},
         {"two mutes",
          [](cpn::Document& d) { return d.setLaneMuted(0, true) | d.setLaneMuted(2, true); },
-         {performed(kMute1, 1.0), performed(kMute1 + 2, 1.0), performed(kEdit, 0.000001)}},
+         {performed(cpn::kParamMuteFirst, 1.0), performed(cpn::kParamMuteFirst + 2, 1.0),
+          performed(cpn::kParamEdit, 0.000001)}},
         {"swing and the last solo",
          [](cpn::Document& d) { return d.setLaneSoloed(15, true) | d.setSwing(57); },
-         {performed(kSwing, 0.57), performed(kSolo1 + 15, 1.0), performed(kEdit, 0.000001)}},
+         {performed(cpn::kParamSwing, 0.57), performed(cpn::kParamSoloFirst + 15, 1.0),
+          performed(cpn::kParamEdit, 0.000001)}},
     };
     for (const Case& c : cases) {
         UndoHost host;
         EXPECT_EQ(host.edit(c.change), 1u) << c.name;
         EXPECT_EQ(host.handler.edits, c.expected) << c.name;
-        EXPECT_EQ(host.param(kEdit), 1.0) << c.name;
+        EXPECT_EQ(host.param(cpn::kParamEdit), 1.0) << c.name;
     }
 }
 
@@ -59,24 +58,24 @@ TEST(HostUndo, TheHostSettingAnIdRestoresThatState)
     const size_t sent = host.handler.edits.size();
     const int reloads = host.editor.reloadCount;
 
-    host.hostSets(kEdit, 0.000001);
+    host.hostSets(cpn::kParamEdit, 0.000001);
     EXPECT_EQ(host.document.currentId, 1u);
     EXPECT_EQ(host.document.project, cpn::Document::rebuild(host.document.history.at(1)));
-    EXPECT_EQ(host.param(kSwing), 20.0);
-    EXPECT_EQ(host.param(kMute1 + 1), 0.0);
+    EXPECT_EQ(host.param(cpn::kParamSwing), 20.0);
+    EXPECT_EQ(host.param(cpn::kParamMuteFirst + 1), 0.0);
     EXPECT_EQ(host.editor.reloadCount, reloads + 1);
     EXPECT_EQ(host.handler.edits.size(), sent) << "a restore tells the host nothing";
 
-    host.hostSets(kEdit, 0.000003);
+    host.hostSets(cpn::kParamEdit, 0.000003);
     EXPECT_EQ(host.document.currentId, 3u);
-    EXPECT_EQ(host.param(kMute1 + 1), 1.0);
+    EXPECT_EQ(host.param(cpn::kParamMuteFirst + 1), 1.0);
     EXPECT_TRUE(host.document.project.patterns[size_t(host.document.project.shownPattern)].lanes[3].steps[5].on);
 
     // The current id, and ids the history does not hold, change nothing.
     for (const double normalised : {0.000003, 0.000077, 1.0}) {
         const cpn::Project before = host.document.project;
         const int reloadsBefore = host.editor.reloadCount;
-        host.hostSets(kEdit, normalised);
+        host.hostSets(cpn::kParamEdit, normalised);
         EXPECT_EQ(host.document.currentId, 3u) << normalised;
         EXPECT_EQ(host.document.project, before) << normalised;
         EXPECT_EQ(host.editor.reloadCount, reloadsBefore) << normalised;
@@ -89,8 +88,8 @@ TEST(HostUndo, IdsAboveAMillionAreClamped)
     UndoHost host;
     host.document.nextId = 1500000;
     EXPECT_EQ(host.edit([](cpn::Document& d) { return d.setStepOn(0, 0, true, 100); }), 1500000u);
-    EXPECT_EQ(host.param(kEdit), 1000000.0);
-    EXPECT_EQ(host.handler.edits.back(), performed(kEdit, 1.0));
+    EXPECT_EQ(host.param(cpn::kParamEdit), 1000000.0);
+    EXPECT_EQ(host.handler.edits.back(), performed(cpn::kParamEdit, 1.0));
 }
 
 // A normalised id / 1,000,000 times 1,000,000 falls just below the id for these; a value truncated
@@ -105,16 +104,16 @@ TEST(HostUndo, AwkwardIdsAndSwingValuesSurviveDoubleAndFloat)
     }
     for (const uint32_t id : ids) {
         for (const double normalised : {double(id) / 1e6, double(float(double(id) / 1e6))}) {
-            host.hostSets(kEdit, 0.000489);
-            host.hostSets(kEdit, id == 489 ? 0.000249 : 0.000489);
-            host.hostSets(kEdit, normalised);
+            host.hostSets(cpn::kParamEdit, 0.000489);
+            host.hostSets(cpn::kParamEdit, id == 489 ? 0.000249 : 0.000489);
+            host.hostSets(cpn::kParamEdit, normalised);
             EXPECT_EQ(host.document.currentId, id) << normalised;
         }
     }
     for (const int swing : {29, 57, 58}) {
         for (const double normalised : {swing / 100.0, double(float(swing / 100.0))}) {
-            host.hostSets(kSwing, 0.0);
-            host.hostSets(kSwing, normalised);
+            host.hostSets(cpn::kParamSwing, 0.0);
+            host.hostSets(cpn::kParamSwing, normalised);
             EXPECT_EQ(host.document.project.swing, swing) << normalised;
         }
     }
@@ -130,10 +129,10 @@ TEST(HostUndo, AutomationMirrorsWithoutAnUndoStep)
         uint32_t soloed;
     };
     const Case cases[] = {
-        {kSolo1 + 2, 1.0, 0, 0, 1u << 2},
-        {kMute1 + 15, 0.5, 0, 1u << 15, 0},
-        {kMute1 + 4, 0.49, 0, 0, 0},
-        {kSwing, 0.379, 38, 0, 0},
+        {cpn::kParamSoloFirst + 2, 1.0, 0, 0, 1u << 2},
+        {cpn::kParamMuteFirst + 15, 0.5, 0, 1u << 15, 0},
+        {cpn::kParamMuteFirst + 4, 0.49, 0, 0, 0},
+        {cpn::kParamSwing, 0.379, 38, 0, 0},
     };
     for (const Case& c : cases) {
         UndoHost host;
@@ -165,7 +164,7 @@ TEST(HostUndo, ARestoreClampsTheCursorAndFitsTheWindow)
     host.editor.cursorLane = 5;
     host.editor.zoom = 1.0f;
 
-    host.hostSets(kEdit, 0.000001);
+    host.hostSets(cpn::kParamEdit, 0.000001);
     EXPECT_EQ(host.editor.cursorLane, 2);
     EXPECT_EQ(host.plugin.GetEditorWidth(), 985);
     EXPECT_EQ(host.plugin.GetEditorHeight(), 419);
@@ -218,14 +217,14 @@ TEST(HostUndo, OpeningTheWindowRestoresTheStateAValueFromProcessNames)
     host.edit([](cpn::Document& d) { return d.setSwing(10); });
     host.edit([](cpn::Document& d) { return d.setSwing(60); });
     Block block(64);
-    block.changes.add(kEdit, 0, 0.000001);
+    block.changes.add(cpn::kParamEdit, 0, 0.000001);
     host.session.process(block);
     EXPECT_EQ(host.document.currentId, 2u);
 
     host.plugin.OnUIOpen();
     EXPECT_EQ(host.document.currentId, 1u);
     EXPECT_EQ(host.document.project.swing, 10);
-    EXPECT_EQ(host.param(kSwing), 10.0);
+    EXPECT_EQ(host.param(cpn::kParamSwing), 10.0);
 }
 
 TEST(HostUndo, TheSwingDragIsOneGestureOfTheHost)
@@ -236,9 +235,10 @@ TEST(HostUndo, TheSwingDragIsOneGestureOfTheHost)
     host.editor.swingChanged(45);
     host.editor.swingGesture(false);
     const std::vector<Edit> expected = {
-        {'b', kSwing, 0.0}, performed(kSwing, 0.4), performed(kSwing, 0.45), {'e', kSwing, 0.0}};
+        {'b', cpn::kParamSwing, 0.0}, performed(cpn::kParamSwing, 0.4), performed(cpn::kParamSwing, 0.45),
+        {'e', cpn::kParamSwing, 0.0}};
     EXPECT_EQ(host.handler.edits, expected);
-    EXPECT_EQ(host.param(kSwing), 45.0);
+    EXPECT_EQ(host.param(cpn::kParamSwing), 45.0);
 }
 
 TEST(HostUndo, ClosingTheWindowEndsLearning)

@@ -3,6 +3,7 @@
 #include "tests/plugin/UndoHost.h"
 
 #include "model/Project.h"
+#include "plugin/ParameterIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@ using namespace Steinberg::Vst;
 using namespace cpn::test;
 
 namespace {
-
-constexpr int kEdit = 0;
-constexpr int kSwing = 1;
-constexpr int kMute1 = 2;
-constexpr ParamID kBypass = 65536;
 
 // A chunk written field by field, as a test states it.
 struct Bytes {
@@ -113,7 +109,7 @@ struct Snapshot {
 Snapshot snapshotOf(UndoHost& host)
 {
     Snapshot s{host.document.save(), {}, host.document.currentId, host.document.nextId, {}, host.editor.zoom,
-        host.plugin.getParamNormalized(kBypass)};
+        host.plugin.getParamNormalized(iplug::IPlugVST3::kBypassParamId)};
     for (const auto& entry : host.document.history)
         s.ids.push_back(entry.first);
     for (int i = 0; i < 34; ++i)
@@ -153,7 +149,7 @@ TEST(StateChunk, ARoundTripKeepsProjectHistoryZoomAndParameters)
         EXPECT_EQ(target.saveState(), saved) << zoom;
 
         // Host undo reaches the loaded history.
-        target.hostSets(kEdit, 0.000002);
+        target.hostSets(cpn::kParamEdit, 0.000002);
         EXPECT_EQ(target.document.project.swing, 25);
         EXPECT_EQ(target.document.project.muted, 0u);
     }
@@ -188,7 +184,7 @@ TEST(StateChunk, RefusedChunksChangeNothing)
         UndoHost host;
         host.edit([](cpn::Document& doc) { return doc.setSwing(12) | doc.setPatternName("Mine"); });
         host.editor.zoom = 1.25f;
-        host.hostSets(int(kBypass), 1.0);
+        host.hostSets(int(iplug::IPlugVST3::kBypassParamId), 1.0);
         const Snapshot before = snapshotOf(host);
         EXPECT_EQ(host.loadState(c.chunk), kResultFalse) << c.name;
         EXPECT_EQ(snapshotOf(host), before) << c.name;
@@ -205,13 +201,14 @@ TEST(StateChunk, StoredValuesThatAreNotNumbersCountAsTheDefaults)
     const std::vector<uint8_t> chunk =
         withFlag(Bytes().text(d.save()).text(d.saveHistory(200)).params({nan, inf, -inf, nan}));
     ASSERT_EQ(host.loadState(chunk), kResultOk);
-    for (const int index : {kEdit, kSwing, kMute1, kMute1 + 1})
+    for (const int index : {cpn::kParamEdit, cpn::kParamSwing, cpn::kParamMuteFirst, cpn::kParamMuteFirst + 1})
         EXPECT_EQ(host.param(index), 0.0) << index;
     EXPECT_EQ(host.document.project.swing, 0);
     EXPECT_EQ(host.document.currentId, 0u) << "the history restarts at the Edit parameter's default";
 }
 
-// Ardour writes a header of its own first and hands the state back as a window onto its data.
+// Ardour writes a header of its own first and hands the state back as a window onto its data; a host
+// that keeps more after the state reads on from where the state ends.
 TEST(StateChunk, TheHostsStreamMayStartAtAnOffset)
 {
     UndoHost source;
@@ -226,9 +223,11 @@ TEST(StateChunk, TheHostsStreamMayStartAtAnOffset)
     EXPECT_EQ(std::vector<uint8_t>(stream.bytes.begin() + 48, stream.bytes.end()), plain);
 
     UndoHost target;
+    stream.bytes.resize(stream.bytes.size() + 16, 'W');
     stream.position = 48;
     ASSERT_EQ(static_cast<IComponent&>(target.plugin).setState(&stream), kResultOk);
     EXPECT_EQ(snapshotOf(target), snapshotOf(source));
+    EXPECT_EQ(stream.position, 48 + plain.size());
 }
 
 // The stored swing of 40 wins over the project's 30; the history, whose current entry has 30, no
@@ -274,7 +273,7 @@ TEST(StateChunk, AMissingOrRefusedHistoryRestartsAtTheEditId)
         ASSERT_EQ(host.document.history.size(), 1u);
         EXPECT_EQ(host.document.currentId, 7u);
         EXPECT_EQ(host.document.nextId, 8u);
-        EXPECT_EQ(host.param(kEdit), 7.0);
+        EXPECT_EQ(host.param(cpn::kParamEdit), 7.0);
     }
 }
 
@@ -286,16 +285,16 @@ TEST(StateChunk, TheBypassFlagEndsTheLoad)
     const Bytes chunk = Bytes().text(d.save()).text(d.saveHistory(200)).params({4, 30});
     {
         UndoHost host;
-        host.hostSets(int(kBypass), 1.0);
+        host.hostSets(int(iplug::IPlugVST3::kBypassParamId), 1.0);
         ASSERT_EQ(host.loadState(chunk.data), kResultOk);
-        EXPECT_EQ(host.plugin.getParamNormalized(kBypass), 1.0);
+        EXPECT_EQ(host.plugin.getParamNormalized(iplug::IPlugVST3::kBypassParamId), 1.0);
         EXPECT_TRUE(host.handler.restarts.empty());
         EXPECT_EQ(host.document.currentId, 3u);
     }
     for (const int32_t flag : {0, 1}) {
         UndoHost host;
         ASSERT_EQ(host.loadState(withFlag(chunk, flag)), kResultOk);
-        EXPECT_EQ(host.plugin.getParamNormalized(kBypass), double(flag));
+        EXPECT_EQ(host.plugin.getParamNormalized(iplug::IPlugVST3::kBypassParamId), double(flag));
         EXPECT_EQ(host.handler.restarts, std::vector<int32>{kParamValuesChanged});
         EXPECT_EQ(host.document.currentId, 4u);
         EXPECT_EQ(host.document.project.muted, 1u << 2);
