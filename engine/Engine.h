@@ -164,6 +164,8 @@ private:
         uint64_t seedMix = 0;
         uint8_t channel = 0;
         double swing = 0.0; // fraction of a step by which odd ticks are late
+        uint32_t audible = 0; // the lanes that sound
+        std::array<double, kNumLanes> shifts{}; // samples by which each lane is moved
     };
 
     // Exchange.
@@ -190,8 +192,9 @@ private:
     static BlockContext withHostValuesInRange(const BlockContext& context);
 
     // Held notes and the output's room for their note-offs.
-    int soundingNotes() const;
-    bool hasRoom(const Run& run, int events) const;
+    int soundingNotes() const { return soundingCount + deferredCount; }
+    // Room for these events with the note-offs of every sounding note still to come.
+    bool hasRoom(const Run& run, int events) const { return run.count + events + soundingNotes() <= run.capacity; }
     void append(Run& run, const MidiEvent& event);
     bool endHeldNote(Run& run, int lane, int offset);
     void holdNote(int lane, const HeldNote& note);
@@ -217,15 +220,14 @@ private:
     void renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits);
     bool claimHolds(LaneClaim& claim, const Seg& seg) const;
     void reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalk& walk, const RenderPiece& piece,
-                        int64_t firstTick, double step, LaneClaim& claim);
+                        double step, LaneClaim& claim);
     static int repeatAtOrAfter(const Run& run, const Seg& seg, const RepeatTiming& timing, int offset);
+    static int repeatAtOrAfter(const Run& run, const Seg& seg, const RepeatTiming& timing, int offset, int from);
     bool playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, const RepeatTiming& timing, int firstRepeat,
                      const RenderPiece& piece, HitList& hits);
     bool playNote(Run& run, int lane, int offset, int velocity, int64_t shortEndSample, const RenderPiece& piece);
     void releaseDueShortNotes(Run& run, int from, int to);
     void reportHits(HitList& hits);
-    static double largestShift(const Project& project, double sampleRate);
-    bool laneSilent(const Project& project, int lane) const;
     static bool hasTimeScale(const Run& run);
     double swingFraction() const;
     static double shiftSamples(const Project& project, int lane, double sampleRate);

@@ -7,11 +7,6 @@ namespace cpn {
 
 // A note counts as ended only once its note-off is written, and every other event leaves room for the note-offs
 // of the notes that sound, so a full output drops note-ons, never a note-off that a sounding note is owed.
-int Engine::soundingNotes() const
-{
-    return soundingCount + deferredCount;
-}
-
 void Engine::holdNote(int lane, const HeldNote& note)
 {
     soundingCount += held[size_t(lane)].active ? 0 : 1;
@@ -22,11 +17,6 @@ void Engine::markEnded(int lane)
 {
     soundingCount -= held[size_t(lane)].active ? 1 : 0;
     held[size_t(lane)].active = false;
-}
-
-bool Engine::hasRoom(const Run& run, int events) const
-{
-    return run.count + events + soundingNotes() <= run.capacity;
 }
 
 void Engine::append(Run& run, const MidiEvent& event)

@@ -3,6 +3,7 @@
 #include "model/LaneTiming.h"
 #include "model/Project.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -13,21 +14,27 @@ namespace cpn {
 // so a walk stays valid while its snapshot's sequence number is the current one. Allocates nothing.
 class LaneWalkCache {
 public:
-    const LaneWalk& walk(const Project& project, uint64_t sequence, int pattern, int lane)
-    {
-        Entry& entry = entries[size_t(pattern)][size_t(lane)];
-        if (entry.sequence != sequence) {
-            entry.walk = LaneWalk(project.patterns[size_t(pattern)].lanes[size_t(lane)]);
-            entry.sequence = sequence;
-        }
-        return entry.walk;
-    }
-
-private:
     struct Entry {
         uint64_t sequence = 0; // snapshots are numbered from 1
         LaneWalk walk{PatternLane()};
+        double step = 0.0; // quarter notes a tick
+        int largestSpan = 1;
     };
+
+    const Entry& walk(const Project& project, uint64_t sequence, int pattern, int lane)
+    {
+        Entry& entry = entries[size_t(pattern)][size_t(lane)];
+        if (entry.sequence != sequence) {
+            const PatternLane& patternLane = project.patterns[size_t(pattern)].lanes[size_t(lane)];
+            entry.walk = LaneWalk(patternLane);
+            entry.step = stepLengthPpq(patternLane.speed);
+            entry.largestSpan = *std::max_element(entry.walk.span.begin(), entry.walk.span.begin() + entry.walk.length);
+            entry.sequence = sequence;
+        }
+        return entry;
+    }
+
+private:
 
     std::array<std::array<Entry, kNumLanes>, kNumPatterns> entries;
 };

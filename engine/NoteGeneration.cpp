@@ -37,11 +37,6 @@ int64_t tickCeil(double ticks)
     return toTick(std::ceil(ticks));
 }
 
-int largestSpan(const LaneWalk& walk)
-{
-    return *std::max_element(walk.span.begin(), walk.span.begin() + walk.length);
-}
-
 // Sample offset in the block of a quarter-note position; just past a sample boundary counts as on it.
 double offsetOf(const Engine::Run& run, double position, double shiftSamples)
 {
@@ -117,7 +112,15 @@ void Engine::generate(Run& run, int from, int to)
     piece.to = to;
     piece.fromPpq = run.ctx.ppqPos + from / q;
     piece.toPpq = run.ctx.ppqPos + to / q;
-    const double lookahead = (1.0 + largestShift(project, run.ctx.sampleRate)) / q;
+    // Solo bits of lanes that are not visible count for nothing.
+    const int lanes = visibleLaneCount(project);
+    double largestShift = 0.0;
+    for (int lane = 0; lane < lanes; ++lane) {
+        piece.audible |= laneAudible(lane, lanes, muted, soloed) ? 1u << lane : 0u;
+        piece.shifts[size_t(lane)] = shiftSamples(project, lane, run.ctx.sampleRate);
+        largestShift = std::max(largestShift, std::abs(piece.shifts[size_t(lane)]));
+    }
+    const double lookahead = (1.0 + largestShift) / q;
     if (anchor > piece.toPpq + lookahead)
         return;
     Seg seg;
@@ -131,7 +134,6 @@ void Engine::generate(Run& run, int from, int to)
     HitList hits;
     playheadSteps.fill(0);
     hitSteps.fill(0);
-    const int lanes = visibleLaneCount(project);
     for (int pass = 0; pass < kMaxRenderedPasses; ++pass) {
         if (seg.start < piece.toPpq && seg.start + seg.length > piece.fromPpq && seg.pattern != currentPattern) {
             currentPattern = seg.pattern;
@@ -170,12 +172,11 @@ bool Engine::claimHolds(LaneClaim& claim, const Seg& seg) const
 }
 
 void Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalk& walk, const RenderPiece& piece,
-                            int64_t firstTick, double step, LaneClaim& claim)
+                            double step, LaneClaim& claim)
 {
     const int64_t from = blockSamplePos + piece.from;
     const int64_t to = blockSamplePos + piece.to;
-    if (claim.playheadQuietFrom <= from && to <= claim.playheadQuietTo)
-        return;
+    const int64_t firstTick = tickFloor((piece.fromPpq - seg.start) / step);
     const double passEnd = seg.length - kPassEndTolerance;
     // Tick firstTick - 1 lies half a step or more before the range even when swung.
     const int64_t begin = std::max<int64_t>(0, firstTick);
@@ -205,35 +206,38 @@ void Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const Lane
 void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits)
 {
     const Project& project = *run.project;
-    const PatternLane& patternLane = project.patterns[seg.pattern].lanes[lane];
-    const LaneWalk& walk = walks.walk(project, lastSeenSequence, seg.pattern, lane);
-    const double step = stepLengthPpq(patternLane.speed);
-    const double passEnd = seg.length - kPassEndTolerance;
-    const auto timeOf = [&](int64_t tick) { return swungTicks(tick, piece.swing) * step; };
-    const int64_t first = tickFloor((piece.fromPpq - seg.start) / step);
+    const LaneWalkCache::Entry& cached = walks.walk(project, lastSeenSequence, seg.pattern, lane);
+    const LaneWalk& walk = cached.walk;
+    const double step = cached.step;
     LaneClaim& claim = claims[size_t(lane)][size_t(seg.index & 3)];
     // Ticks shorter than a few samples are left to the walk, whose window alone decides what plays.
     const bool claimable = run.samplesPerQuarter * step >= 4.0;
     if (!claimable || !claimHolds(claim, seg))
         claim = {claimEpoch, blockCount, seg.pattern, seg.index, seg.start, 0, 0, 0, 0};
-    reportPlayhead(run, seg, lane, walk, piece, first, step, claim);
+    const int64_t from = blockSamplePos + piece.from;
+    const int64_t to = blockSamplePos + piece.to;
+    // The playhead's walk is skipped where its last one showed no tick to report.
+    if (claim.playheadQuietFrom > from || to > claim.playheadQuietTo)
+        reportPlayhead(run, seg, lane, walk, piece, step, claim);
 
-    if (laneSilent(project, lane)) {
+    if ((piece.audible >> lane & 1u) == 0) {
         if (held[lane].active)
             endHeldNote(run, lane, piece.from);
         return;
     }
-    const int64_t from = blockSamplePos + piece.from;
-    const int64_t to = blockSamplePos + piece.to;
     if (claim.quietFrom <= from && to <= claim.quietTo)
         return;
-    const double shift = shiftSamples(project, lane, run.ctx.sampleRate);
+    const PatternLane& patternLane = project.patterns[seg.pattern].lanes[lane];
+    const double passEnd = seg.length - kPassEndTolerance;
+    const auto timeOf = [&](int64_t tick) { return swungTicks(tick, piece.swing) * step; };
+    const int64_t first = tickFloor((piece.fromPpq - seg.start) / step);
+    const double shift = piece.shifts[size_t(lane)];
     const int64_t shiftTicks = tickCeil(std::abs(shift) / (run.samplesPerQuarter * step));
     int64_t last = shiftTicks + tickCeil((piece.toPpq - seg.start) / step) + 2;
     if (std::isfinite(seg.length))
         last = std::min(last, tickCeil(seg.length / step) + 1);
     // Far enough back that every repeat of the longest hit that can reach the range is found.
-    const int64_t lookback = largestSpan(walk) + 2;
+    const int64_t lookback = cached.largestSpan + 2;
     // The tick at which this lane's shifted time reaches the range: a hit ending before it plays nothing there.
     const double reach = (piece.fromPpq - seg.start - (1.0 + shift) / run.samplesPerQuarter) / step;
     const int64_t begin = std::max<int64_t>({0, first - shiftTicks - lookback, tickFloor(reach) - lookback});
@@ -256,17 +260,17 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
         // Every repeat lies between the hit's start and its end; ticks only move later.
         const double hitBegin = timeOf(k);
         const double hitEnd = timeOf(k + walk.span[g]);
+        if (offsetOf(run, seg.start + hitEnd, shift) < piece.from)
+            continue;
         const double beginOffset = offsetOf(run, seg.start + hitBegin, shift);
         if (beginOffset >= piece.to) {
             quietTo = std::min(quietTo, blockSamplePos + toTick(beginOffset));
             break;
         }
-        if (offsetOf(run, seg.start + hitEnd, shift) < piece.from)
-            continue;
         const Step& hit = patternLane.steps[g];
         const RepeatTiming timing{hitBegin, hitEnd - hitBegin, std::clamp<int>(hit.repeats, 1, 8), shift};
         const int inRange = repeatAtOrAfter(run, seg, timing, piece.from);
-        const int beyond = repeatAtOrAfter(run, seg, timing, piece.to);
+        const int beyond = repeatAtOrAfter(run, seg, timing, piece.to, inRange);
         const auto exists = [&](int y) { return y < timing.repeats && timing.time(y) < passEnd; };
         if (beyond > inRange && exists(beyond - 1))
             quietFrom = std::max(quietFrom, blockSamplePos + toTick(offsetOf(run, seg.start + timing.time(beyond - 1),
@@ -297,15 +301,19 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
 // `repeats` when there is none.
 int Engine::repeatAtOrAfter(const Run& run, const Seg& seg, const RepeatTiming& timing, int offset)
 {
-    const auto offsetOfRepeat
-        = [&](int y) { return offsetOf(run, seg.start + timing.time(y), timing.shiftSamples); };
     const double from = run.ctx.ppqPos + offset / run.samplesPerQuarter - seg.start
         - (1.0 + timing.shiftSamples) / run.samplesPerQuarter;
     const double estimate = timing.duration > 0.0 ? (from - timing.begin) * timing.repeats / timing.duration : 0.0;
     int y = estimate > 0.0 ? int(std::min(estimate, double(timing.repeats))) : 0;
-    while (y > 0 && offsetOfRepeat(y - 1) >= offset)
+    while (y > 0 && offsetOf(run, seg.start + timing.time(y - 1), timing.shiftSamples) >= offset)
         --y;
-    while (y < timing.repeats && offsetOfRepeat(y) < offset)
+    return repeatAtOrAfter(run, seg, timing, offset, y);
+}
+
+// The same, counting up from a repeat known to lie before the offset or to be the first at or after it.
+int Engine::repeatAtOrAfter(const Run& run, const Seg& seg, const RepeatTiming& timing, int offset, int y)
+{
+    while (y < timing.repeats && offsetOf(run, seg.start + timing.time(y), timing.shiftSamples) < offset)
         ++y;
     return y;
 }
@@ -363,12 +371,6 @@ void Engine::reportHits(HitList& hits)
         notifyHit(hits.entries[i].pattern, hits.entries[i].lane);
 }
 
-// Solo bits of lanes that are not visible count for nothing.
-bool Engine::laneSilent(const Project& project, int lane) const
-{
-    return !laneAudible(lane, visibleLaneCount(project), muted, soloed);
-}
-
 // Without a positive sample rate no position maps to a sample, and nothing is sequenced.
 bool Engine::hasTimeScale(const Run& run)
 {
@@ -383,14 +385,6 @@ double Engine::swingFraction() const
 double Engine::shiftSamples(const Project& project, int lane, double sampleRate)
 {
     return project.lanes[lane].shiftMs * sampleRate / 1000.0;
-}
-
-double Engine::largestShift(const Project& project, double sampleRate)
-{
-    double largest = 0.0;
-    for (int lane = 0; lane < visibleLaneCount(project); ++lane)
-        largest = std::max(largest, std::abs(shiftSamples(project, lane, sampleRate)));
-    return largest;
 }
 
 int Engine::visibleLaneCount(const Project& project)

@@ -88,6 +88,11 @@ void stableCountingSortBy(T* first, T* last, T* scratch, size_t scratchSize, uin
     const size_t count = size_t(last - first);
     if (count < 2 || detail::sortedRunEnd(first, 0, count, key) == count)
         return;
+    // A piece's few events are put in order faster by insertion.
+    if (count <= 16) {
+        stableSortBy(first, last, key);
+        return;
+    }
     auto least = key(*first);
     auto most = least;
     for (const T* item = first; item != last; ++item) {

@@ -2,6 +2,7 @@
 
 #include "model/Project.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -40,5 +41,38 @@ struct LaneWalk {
     std::array<int8_t, kMaxSteps> owner{};
     std::array<int8_t, kMaxSteps> span{};
 };
+
+// Inline: the engine asks for every tick it walks.
+inline int LaneWalk::index(int64_t tick) const
+{
+    const int64_t t = std::max<int64_t>(tick, 0);
+    switch (static_cast<Direction>(direction)) {
+    case Direction::Reverse:
+        return int(length - 1 - t % length);
+    case Direction::PingPong: {
+        if (length == 1)
+            return 0;
+        const int64_t period = 2 * int64_t(length) - 2;
+        const int64_t m = t % period;
+        return int(m < length ? m : period - m);
+    }
+    default:
+        return int(t % length);
+    }
+}
+
+inline int LaneWalk::hitAt(int64_t tick) const
+{
+    if (tick < 0)
+        return -1;
+    const int g = owner[index(tick)];
+    if (g < 0)
+        return -1;
+    if (span[g] >= length)
+        return tick % span[g] == 0 ? g : -1;
+    if (tick == 0)
+        return g;
+    return owner[index(tick - 1)] == g ? -1 : g;
+}
 
 } // namespace cpn
