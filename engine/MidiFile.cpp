@@ -8,9 +8,13 @@ namespace cpn {
 
 namespace {
 
-// At most five bytes.
+// At most five bytes; most deltas between a clip's events take one.
 void putVarLen(std::vector<uint8_t>& out, uint32_t value)
 {
+    if (value < 0x80) {
+        out.push_back(uint8_t(value));
+        return;
+    }
     uint8_t groups[5];
     int count = 0;
     do {
