@@ -11,6 +11,7 @@
 #include "platform/iplug/wdlstring.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +74,16 @@ public:
     bool OnFrameTick();
     // Draws the whole frame now and clears every dirty mark.
     void DrawFrame();
+
+    // The last drawn frame as a window shows it: premultiplied ARGB32 device pixels in rows of `stride`
+    // bytes. A back end without pixels gives null.
+    struct FramePixels {
+        const std::uint32_t* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        int stride = 0;
+    };
+    virtual FramePixels GetFramePixels() const { return {}; }
 
     // Events from the window, in unscaled units.
     void OnMouseDown(float x, float y, const IMouseMod& mod);

@@ -281,6 +281,13 @@ IColor IGraphicsCairo::PixelAt(int px, int py) const
                   unpremultiply(pixel & 0xff, a));
 }
 
+IGraphics::FramePixels IGraphicsCairo::GetFramePixels() const
+{
+    cairo_surface_flush(mSurface);
+    return {reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(mSurface)), PixelWidth(),
+            PixelHeight(), cairo_image_surface_get_stride(mSurface)};
+}
+
 bool IGraphicsCairo::WritePng(const std::string& path) const
 {
     cairo_surface_flush(mSurface);

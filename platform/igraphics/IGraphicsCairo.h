@@ -41,6 +41,7 @@ public:
     // One device pixel of the frame, with straight alpha; transparent outside the frame.
     IColor PixelAt(int px, int py) const;
     bool WritePng(const std::string& path) const;
+    FramePixels GetFramePixels() const override;
 
 protected:
     void BeginFrame() override;

@@ -12,6 +12,7 @@ public:
         SetIgnoreMouse(true);
     }
     void Draw(IGraphics& g) override;
+    const IColor& GetColour() const { return mColour; }
 
 private:
     IColor mColour;

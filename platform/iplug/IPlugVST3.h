@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/igraphics/IGEditorDelegate.h"
+#include "platform/igraphics/IGraphics.h"
 #include "platform/iplug/IdleTimer.h"
 #include "platform/iplug/IPlugByteChunk.h"
 #include "platform/iplug/IPlugConfig.h"
@@ -13,11 +15,14 @@
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace iplug {
+
+class IPlugVST3View;
 
 // The framework's VST3 plug-in: one object that is the host's component, audio processor, edit
 // controller and MIDI mapping. Hosts initialise and terminate such an object twice (once as
@@ -26,7 +31,8 @@ namespace iplug {
 class IPlugVST3 : public ComponentStateShim,
                   public ControllerStateShim,
                   public Steinberg::Vst::IAudioProcessor,
-                  public Steinberg::Vst::IMidiMapping {
+                  public Steinberg::Vst::IMidiMapping,
+                  public igraphics::IGEditorDelegate {
 public:
     // The id of the framework's bypass parameter, outside the plug-in's and the proxies' ids.
     static constexpr Steinberg::Vst::ParamID kBypassParamId = 65536;
@@ -96,10 +102,19 @@ public:
     void BeginInformHostOfParamChange(int index);
     void EndInformHostOfParamChange(int index);
 
+    // The editor: when the host opens a view, the make-graphics function makes the window's graphics
+    // context and the layout function fills it. Without a make-graphics function there is no view.
+    std::function<std::unique_ptr<igraphics::IGraphics>()> mMakeGraphicsFunc;
+    std::function<void(igraphics::IGraphics*)> mLayoutFunc;
+    // The open window's graphics context; null while no window is open.
+    igraphics::IGraphics* GetUI() const { return mGraphics.get(); }
     // The editor size reported to the host for the next window.
     void SetEditorSize(int width, int height);
     int GetEditorWidth() const { return mEditorWidth; }
     int GetEditorHeight() const { return mEditorHeight; }
+    // The window's new size from the user interface becomes the editor size; with a platform resize the
+    // open view's window follows and the host is asked to follow too.
+    void EditorResizeFromUI(int viewWidth, int viewHeight, bool needsPlatformResize) override;
 
     // FUnknown
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
@@ -185,6 +200,12 @@ private:
     void startIdleTimer();
     int applyBypassFlag(const IByteChunk& chunk, int position);
 
+    // The editor view's side of opening and closing a window.
+    friend class IPlugVST3View;
+    igraphics::IGraphics* OpenEditorGraphics();
+    void CloseEditorGraphics();
+    void AttachEditorView(IPlugVST3View* view) { mView = view; }
+
     // Processing.
     void applyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     void passIncomingMidi(const Steinberg::Vst::ProcessData& data);
@@ -203,6 +224,8 @@ private:
     IdleTimer mIdleTimer{[this] { OnIdle(); }};
     int mEditorWidth = 0;
     int mEditorHeight = 0;
+    std::unique_ptr<igraphics::IGraphics> mGraphics;
+    IPlugVST3View* mView = nullptr;
 
     // Set up while no block runs.
     double mSampleRate = 44100.0;

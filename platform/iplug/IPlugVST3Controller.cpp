@@ -185,11 +185,6 @@ tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)
     return kResultOk;
 }
 
-IPlugView* PLUGIN_API IPlugVST3::createView(FIDString)
-{
-    return nullptr;
-}
-
 tresult PLUGIN_API IPlugVST3::getMidiControllerAssignment(int32 busIndex, int16 channel,
                                                           CtrlNumber midiControllerNumber, ParamID& id)
 {

@@ -1,22 +1,12 @@
 #include "platform/iplug/IPlugVST3.h"
 
 #include "platform/iplug/HostName.h"
+#include "platform/iplug/HostRunLoop.h"
 #include "platform/vst3/PluginFactory.h"
 
 using namespace Steinberg;
 
 namespace iplug {
-namespace {
-
-IPtr<Linux::IRunLoop> runLoopOf(FUnknown* context)
-{
-    void* found = nullptr;
-    if (!context || context->queryInterface(Linux::IRunLoop::iid, &found) != kResultOk || !found)
-        return nullptr;
-    return owned(static_cast<Linux::IRunLoop*>(found));
-}
-
-} // namespace
 
 tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context)
 {

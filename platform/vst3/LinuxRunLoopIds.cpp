@@ -1,9 +1,0 @@
-// The identifiers of the host's Linux run loop and of the handlers it drives, which the SDK declares
-// but leaves for the module to define; defined once here for every layer.
-#include "pluginterfaces/gui/iplugview.h"
-
-namespace Steinberg::Linux {
-DEF_CLASS_IID(IRunLoop)
-DEF_CLASS_IID(ITimerHandler)
-DEF_CLASS_IID(IEventHandler)
-} // namespace Steinberg::Linux
