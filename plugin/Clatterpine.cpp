@@ -15,6 +15,10 @@ Clatterpine::Clatterpine(const iplug::InstanceInfo& info) : iplug::IPlugVST3(inf
     installFirstCallbacks();
     applyUserSettings();
     installOtherCallbacks();
+    // The size reported before the first window opens is that of the window the settings' zoom makes.
+    fitWindow();
+    mMakeGraphicsFunc = [this] { return createEditorGraphics(); };
+    mLayoutFunc = [this](iplug::igraphics::IGraphics* graphics) { layoutEditor(graphics); };
 }
 
 Clatterpine::~Clatterpine() = default;
@@ -34,6 +38,9 @@ void Clatterpine::installFirstCallbacks()
 {
     mEditor.onProjectChanged = [this] { publishProject(); };
     mEditor.onEditCommitted = [this](uint32_t id) { editMade(id); };
+    mEditor.setClipboardText = [this](const std::string& text) { setClipboardText(text); };
+    mEditor.getClipboardText = [this] { return clipboardText(); };
+    mEditor.auditionNote = [this](int note, int velocity) { mEngine.requestAudition(note, velocity); };
 }
 
 void Clatterpine::installOtherCallbacks()
@@ -49,6 +56,15 @@ void Clatterpine::installOtherCallbacks()
         informHost(cpn::kParamSwing);
     };
     mEditor.resizeWindow = [this] { fitWindow(); };
+    mEditor.onSettingsChanged = [](const cpn::Settings& settings) {
+        cpn::writeSettingsFile(cpn::settingsFilePath(), settings);
+    };
+    mEditor.openManual = [this] { openManual(); };
+    mEditor.openKitDialog = [this] { openKit(); };
+    mEditor.saveKitDialog = [this] { saveKit(); };
+    mEditor.setStandalonePlay = [this](bool on) { mEngine.requestStandalone(on, mDocument.project.shownPattern); };
+    mEditor.setRecordArm = [this](bool on) { mEngine.setRecordArm(on); };
+    mEditor.dragPattern = [this](int pattern) { dragPattern(pattern); };
 }
 
 void Clatterpine::publishProject()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Editor.h"
+#include "editor/GridControl.h"
 #include "editor/GridMetrics.h"
 #include "engine/BlockRecords.h"
 #include "engine/Engine.h"
@@ -11,6 +12,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 // The plug-in: it turns what the host delivers each block into the engine's input and the
 // engine's output back into host events.
@@ -57,6 +60,14 @@ public:
     // and the zoom.
     void fitWindow();
 
+    // The folder the kit's choosers start in: APPDATA's (set, even empty) with "\Clatterpine", else
+    // HOME's with "/Library/Application Support/Clatterpine", else none.
+    static std::string kitFolder();
+    // The framework's make-graphics and layout functions, and the key function the layout installs.
+    std::unique_ptr<iplug::igraphics::IGraphics> createEditorGraphics();
+    void layoutEditor(iplug::igraphics::IGraphics* graphics);
+    bool keyHandler(GridControl& grid, const iplug::igraphics::IKeyPress& key, bool isUp);
+
     // The engine's view of the host's transport for a block of `frames`.
     cpn::BlockContext blockContext(int frames) const;
     // Queue one MIDI event (data bytes clamped to 0..127) while there is room.
@@ -73,6 +84,12 @@ private:
     void installOtherCallbacks();
     void pushParametersToEditor();
     void publishProject();
+    void setClipboardText(const std::string& text);
+    std::string clipboardText();
+    void openKit();
+    void saveKit();
+    void openManual();
+    void dragPattern(int pattern);
     void queueHostEvents(Steinberg::Vst::IEventList* events);
     void queueParameterPoints(Steinberg::Vst::IParameterChanges* changes);
     void holdChangesForNextBlock();

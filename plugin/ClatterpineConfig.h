@@ -14,6 +14,9 @@ constexpr int32_t fourCharCode(const char (&code)[5])
                    uint32_t(uint8_t(code[2])) << 8 | uint32_t(uint8_t(code[3])));
 }
 
+// The maker's user manual, opened from the editor.
+inline constexpr const char* kManualAddress = "https://quenmarsh.com/clatterpine/manual";
+
 // What the plug-in tells the framework about itself.
 iplug::Config clatterpineConfig();
 

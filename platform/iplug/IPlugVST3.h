@@ -9,6 +9,7 @@
 #include "platform/iplug/IPlugMidi.h"
 #include "platform/iplug/IPlugParameter.h"
 #include "platform/iplug/IPlugTimeInfo.h"
+#include "platform/iplug/LastTransport.h"
 #include "platform/iplug/StateShims.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -50,6 +51,8 @@ public:
     int GetBlockSize() const { return mBlockCapacity; }
     // The transport of the block being processed (audio thread).
     const ITimeInfo& GetTimeInfo() const { return mTimeInfo; }
+    // Any thread: the tempo and meter of the last processed block, read whole.
+    LastTransport::Values GetLastTransport() const { return mLastTransport.load(); }
     // The audio channels the host connected for the block being processed.
     int NInChansConnected() const { return mInChansConnected; }
     int NOutChansConnected() const { return mOutChansConnected; }
@@ -236,6 +239,7 @@ private:
 
     // Audio thread.
     ITimeInfo mTimeInfo;
+    LastTransport mLastTransport;
     int mInChansConnected = 0;
     int mOutChansConnected = 0;
 };

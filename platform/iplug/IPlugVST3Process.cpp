@@ -141,6 +141,7 @@ void IPlugVST3::updateTimeInfo(const ProcessContext* context)
         info.mTransportLoopEnabled = (context->state & ProcessContext::kCycleActive) != 0;
     }
     mTimeInfo = info;
+    mLastTransport.store({info.mTempo, info.mNumerator, info.mDenominator});
 }
 
 void IPlugVST3::runProcessBlock(ProcessData& data, int frames)
