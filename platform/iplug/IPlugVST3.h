@@ -111,6 +111,10 @@ public:
     std::function<void(igraphics::IGraphics*)> mLayoutFunc;
     // The open window's graphics context; null while no window is open.
     igraphics::IGraphics* GetUI() const { return mGraphics.get(); }
+    // The editor view's side of opening and closing a window: the graphics context made and laid out, null
+    // without a make-graphics function or while one is open; and its end.
+    igraphics::IGraphics* OpenEditorGraphics();
+    void CloseEditorGraphics();
     // The editor size reported to the host for the next window.
     void SetEditorSize(int width, int height);
     int GetEditorWidth() const { return mEditorWidth; }
@@ -203,10 +207,7 @@ private:
     void startIdleTimer();
     int applyBypassFlag(const IByteChunk& chunk, int position);
 
-    // The editor view's side of opening and closing a window.
     friend class IPlugVST3View;
-    igraphics::IGraphics* OpenEditorGraphics();
-    void CloseEditorGraphics();
     void AttachEditorView(IPlugVST3View* view) { mView = view; }
 
     // Processing.
