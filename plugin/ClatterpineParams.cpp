@@ -111,10 +111,20 @@ void Clatterpine::OnUIClose()
     mEditor.learnLane = -1;
 }
 
-// Without a window only the size reported for the next one changes.
+// An open window is resized at the editor's zoom and the host asked to follow; without a window only
+// the size reported for the next one changes.
 void Clatterpine::fitWindow()
 {
     const int height = cpn::windowHeight(mMetrics, mDocument.project.visibleLanes);
+    if (iplug::igraphics::IGraphics* graphics = GetUI()) {
+        graphics->Resize(cpn::kWindowWidth, height, mEditor.zoom, true);
+        if (iplug::igraphics::IControl* background = graphics->GetControl(0)) {
+            background->SetTargetAndDrawRECTs(
+                iplug::igraphics::IRECT(0.0f, 0.0f, float(graphics->Width()), float(graphics->Height())));
+            background->OnResize();
+        }
+        return;
+    }
     const cpn::WindowSize size = cpn::closedWindowSize(mEditor.zoom, height);
     SetEditorSize(size.width, size.height);
 }

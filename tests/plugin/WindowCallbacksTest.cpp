@@ -7,6 +7,7 @@
 #include "editor/KeyTaken.h"
 #include "engine/PatternExport.h"
 #include "model/ProjectTextWriter.h"
+#include "model/Settings.h"
 #include "platform/igraphics/RecordedDesktopServices.h"
 #include "plugin/ClatterpineConfig.h"
 #include "plugin/ClipMeter.h"
@@ -211,6 +212,35 @@ TEST_F(WindowCallbacksTest, TheLayoutIsMadeOncePerWindowAndEveryWindowStartsWith
     IGraphics& again = open();
     EXPECT_EQ(2, again.NControls());
     EXPECT_FALSE(editor().optionsOpen);
+}
+
+TEST_F(WindowCallbacksTest, TheFirstWindowHasTheSizeReportedAtTheSettingsZoom)
+{
+    Settings settings;
+    settings.defaultZoom = 150;
+    ASSERT_TRUE(writeSettingsFile(settingsFilePath(), settings));
+    PluginSession zoomed;
+    EXPECT_EQ(1477, zoomed.plugin().GetEditorWidth());
+    EXPECT_EQ(741, zoomed.plugin().GetEditorHeight());
+    IGraphics* graphics = zoomed.plugin().OpenEditorGraphics();
+    ASSERT_NE(nullptr, graphics);
+    EXPECT_EQ(1.5f, graphics->GetDrawScale());
+    EXPECT_EQ(494, graphics->Height());
+}
+
+TEST_F(WindowCallbacksTest, FittingAnOpenWindowResizesItAtTheZoom)
+{
+    IGraphics& graphics = open();
+    document().project.visibleLanes = 3;
+    editor().zoom = 1.25f;
+    editor().resizeWindow();
+    EXPECT_EQ(985, graphics.Width());
+    EXPECT_EQ(419, graphics.Height());
+    EXPECT_EQ(1.25f, graphics.GetDrawScale());
+    EXPECT_EQ(IRECT(0, 0, 985, 419), graphics.GetControl(0)->GetRECT()) << "the background follows";
+    EXPECT_EQ(IRECT(0, 0, 985, 419), graphics.GetControl(1)->GetRECT());
+    EXPECT_EQ(1231, plugin().GetEditorWidth());
+    EXPECT_EQ(523, plugin().GetEditorHeight());
 }
 
 TEST_F(WindowCallbacksTest, HandledKeyDownsSwallowTheirKeyUpsAndOtherKeysPass)
