@@ -78,9 +78,11 @@ int EmbeddedWindow::PixelHeight(const IGraphics& graphics)
     return int(float(graphics.Height()) * graphics.GetDrawScale());
 }
 
+// A rescaled context starts from a blank frame, so the frame is drawn before it is shown.
 void EmbeddedWindow::Resize(int width, int height)
 {
     GetChildWindow().resize(width, height);
+    mGraphics.DrawFrame();
     Present();
 }
 
