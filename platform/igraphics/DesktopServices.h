@@ -24,7 +24,8 @@ public:
     virtual bool setClipboardText(const std::string& text) = 0;
     // False when the clipboard holds no text.
     virtual bool getClipboardText(std::string& text) = 0;
-    // Answers once, before returning or later on the main thread.
+    // Answers at most once, before returning or later on the main thread; a chooser that was cancelled or
+    // could not start may answer nothing.
     virtual void chooseFile(const FileRequest& request, FileAnswer answer) = 0;
     virtual bool openUrl(const std::string& url) = 0;
     // Starts dragging the file out of the window from the rectangle given in window units.

@@ -4,7 +4,12 @@
 #include "tests/plugin/ClatterpineProbe.h"
 #include "tests/plugin/PluginSession.h"
 #include "tests/support/XvfbDisplay.h"
+#include "tests/model/ScopedEnvironment.h"
+#include "tests/model/ScratchFolder.h"
 #include "tests/view/OpenView.h"
+#include "tests/x11/DropTarget.h"
+
+#include "engine/PatternExport.h"
 
 #include "editor/GridControl.h"
 
@@ -129,6 +134,36 @@ TEST_F(PluginWindow, TheWindowShowsWhatTheKitDrew)
         }
     }
     EXPECT_GT(compared, 300);
+}
+
+TEST_F(PluginWindow, ADraggedPatternReachesADropTargetAsItsMidiFile)
+{
+    ScopedEnvironment env;
+    ScratchFolder folder;
+    env.set("XDG_RUNTIME_DIR", folder.path.string());
+    ASSERT_TRUE(document().setStepOn(0, 0, true, 100));
+    ASSERT_TRUE(document().setStepOn(1, 6, true, 90));
+    DropTarget target(1100, 100, true);
+    const Rect cell = layout().cell(3, 9);
+    host.user.movePointer(child(), px(cell.x + 2), px(cell.y + 2));
+    host.user.button(Button1, true);
+    ASSERT_TRUE(runUntil([&] { return step(3, 9).on == 1; }));
+    editor().dragPattern(kPattern); // as a drag out of the pattern's handle asks
+    host.user.movePointer(target.window, 50, 50);
+    host.user.movePointer(target.window, 60, 70);
+    ASSERT_TRUE(runUntil([&] {
+        target.pump();
+        return target.positions >= 2;
+    }));
+    host.user.button(Button1, false);
+    ASSERT_TRUE(runUntil([&] {
+        target.pump();
+        return target.finished;
+    }));
+    ASSERT_TRUE(target.dropped);
+    EXPECT_NE(std::string::npos, target.data.find("Clatterpine%20Pattern%2060")) << target.data;
+    const auto clip = exportPatternMidi(document().project, kPattern, 120.0, 4, 4, false);
+    EXPECT_EQ(std::string(clip.begin(), clip.end()), readBytes(target.droppedPath()));
 }
 
 TEST(PluginWindowLife, ClosingLeavesNothingBehindAndReopeningStartsAfresh)

@@ -14,6 +14,23 @@ DropTarget::DropTarget(int x, int y, bool accepts) : window(peer.makeWindow(x, y
     XSync(peer.display, False);
 }
 
+std::string DropTarget::droppedPath() const
+{
+    const std::string uri = data.substr(0, data.find("\r\n"));
+    if (uri.rfind("file://", 0) != 0)
+        return {};
+    std::string path;
+    for (size_t i = 7; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size()) {
+            path += char(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += uri[i];
+        }
+    }
+    return path;
+}
+
 void DropTarget::pump()
 {
     for (const XEvent& event : peer.takeEvents()) {

@@ -15,6 +15,9 @@ public:
 
     // Answers whatever the drag source sent so far.
     void pump();
+    // What a file manager does with the first line of the dropped text/uri-list: the path of its file://
+    // address with the percent-encoding undone; empty for any other address.
+    std::string droppedPath() const;
 
     XPeer peer;
     Window window;

@@ -18,24 +18,6 @@ using testing_support::XPeer;
 
 const auto* const kDisplay = ::testing::AddGlobalTestEnvironment(new testing_support::XvfbDisplay);
 
-// What a drop target does with the first line of a text/uri-list: undo the percent-encoding.
-std::string pathOfUriList(const std::string& list)
-{
-    const std::string uri = list.substr(0, list.find("\r\n"));
-    if (uri.rfind("file://", 0) != 0)
-        return {};
-    std::string path;
-    for (size_t i = 7; i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size()) {
-            path += char(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            path += uri[i];
-        }
-    }
-    return path;
-}
-
 struct Drag {
     XPeer user; // the host's window, and the hand on the mouse
     Window host = user.makeWindow(0, 0, 400, 300);
@@ -82,7 +64,7 @@ TEST(XdndFileDrag, DeliversThePercentEncodedUriToATargetThatTakesIt)
     EXPECT_FALSE(target.left);
     EXPECT_EQ(fileUriOf(drag.clip) + "\r\n", target.data);
     EXPECT_NE(std::string::npos, target.data.find("Clatterpine%20Intro%2042.mid"));
-    EXPECT_EQ("MThd clip bytes", testing_support::readBytes(pathOfUriList(target.data)));
+    EXPECT_EQ("MThd clip bytes", testing_support::readBytes(target.droppedPath()));
     EXPECT_EQ(1, std::count_if(drag.events.begin(), drag.events.end(),
                                [](const WindowEvent& e) { return e.kind == EventKind::ButtonUp; }))
         << "the window sees the release that ends the drag";
