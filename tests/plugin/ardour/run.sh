@@ -5,4 +5,5 @@ set -euo pipefail
 bundle=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/Prepare.sh"
-timeout 120 ardour7-lua "$here/HostSession.lua" "$work/session"
+# Line-buffered, so a run that hangs still shows how far it came.
+timeout 120 stdbuf -oL ardour7-lua "$here/HostSession.lua" "$work/session"
