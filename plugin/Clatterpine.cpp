@@ -21,7 +21,11 @@ Clatterpine::Clatterpine(const iplug::InstanceInfo& info) : iplug::IPlugVST3(inf
     mLayoutFunc = [this](iplug::igraphics::IGraphics* graphics) { layoutEditor(graphics); };
 }
 
-Clatterpine::~Clatterpine() = default;
+// A window still open goes before the editor and the engine that its controls hold.
+Clatterpine::~Clatterpine()
+{
+    CloseEditorGraphics();
+}
 
 void Clatterpine::initParameters()
 {

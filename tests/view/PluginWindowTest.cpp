@@ -149,17 +149,7 @@ TEST_F(PluginWindow, ADraggedPatternReachesADropTargetAsItsMidiFile)
     host.user.button(Button1, true);
     ASSERT_TRUE(runUntil([&] { return step(3, 9).on == 1; }));
     editor().dragPattern(kPattern); // as a drag out of the pattern's handle asks
-    host.user.movePointer(target.window, 50, 50);
-    host.user.movePointer(target.window, 60, 70);
-    ASSERT_TRUE(runUntil([&] {
-        target.pump();
-        return target.positions >= 2;
-    }));
-    host.user.button(Button1, false);
-    ASSERT_TRUE(runUntil([&] {
-        target.pump();
-        return target.finished;
-    }));
+    ASSERT_TRUE(host.dropOnto(target));
     ASSERT_TRUE(target.dropped);
     EXPECT_NE(std::string::npos, target.data.find("Clatterpine%20Pattern%2060")) << target.data;
     const auto clip = exportPatternMidi(document().project, kPattern, 120.0, 4, 4, false);

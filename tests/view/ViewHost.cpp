@@ -59,4 +59,19 @@ Window ViewHost::viewWindow()
     return found;
 }
 
+bool ViewHost::dropOnto(DropTarget& target)
+{
+    user.movePointer(target.window, 50, 50);
+    user.movePointer(target.window, 60, 70);
+    const bool followed = loop.runUntil([&] {
+        target.pump();
+        return target.positions >= 2;
+    });
+    user.button(Button1, false);
+    return followed && loop.runUntil([&] {
+        target.pump();
+        return target.finished;
+    });
+}
+
 } // namespace cpn::testing_support

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/x11/DropTarget.h"
 #include "tests/x11/PollRunLoop.h"
 #include "tests/x11/XPeer.h"
 
@@ -27,6 +28,8 @@ public:
 
     // The view's own window: the host window's only child.
     Window viewWindow();
+    // Moves the held pointer over the target and lets go there; true once the target has finished the drop.
+    bool dropOnto(DropTarget& target);
 
     XPeer user; // the host's connection and the hand on the mouse and keys
     Window window;

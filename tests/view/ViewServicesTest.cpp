@@ -120,17 +120,7 @@ TEST_F(ViewServices, AFileDragDeliversTheFilesUriToTheDropTarget)
     host.user.button(Button1, true);
     ASSERT_TRUE(runUntil([&] { return logHas(*plug, "probe down 20,20"); }));
     ASSERT_TRUE(plug->GetUI()->InitiateExternalFileDragDrop(clip.c_str(), IRECT(-12, -12, 52, 52)));
-    host.user.movePointer(target.window, 50, 50);
-    host.user.movePointer(target.window, 60, 70);
-    ASSERT_TRUE(runUntil([&] {
-        target.pump();
-        return target.positions >= 2;
-    }));
-    host.user.button(Button1, false);
-    ASSERT_TRUE(runUntil([&] {
-        target.pump();
-        return target.finished;
-    }));
+    ASSERT_TRUE(host.dropOnto(target));
     EXPECT_EQ(x11::fileUriOf(clip) + "\r\n", target.data);
     EXPECT_NE(std::string::npos, target.data.find("Clatterpine%20Intro%2042.mid"));
 }
