@@ -1,7 +1,8 @@
 // What the Ardour window test needs to know of the editor: where a cell is, and whether a saved state
 // has a step on.
 // Usage: EditorProbe cell <lane> <step>                prints the cell's centre, in pixels of a new window at zoom 1
-//        EditorProbe step <state file> <lane> <step>   prints "on" or "off": the step of the state's shown pattern
+//        EditorProbe step <state file> <lane> <step>   prints "on" or "off" for the step of the state's shown pattern,
+//                                                      and the state's zoom in per cent
 #include "tests/plugin/ClatterpineProbe.h"
 #include "tests/plugin/TestHost.h"
 
@@ -40,7 +41,7 @@ int printStep(Clatterpine& plugin, const char* stateFile, int lane, int step)
     }
     const cpn::Project& project = ClatterpineProbe::document(plugin).project;
     const bool on = project.patterns[size_t(project.shownPattern)].lanes[size_t(lane)].steps[size_t(step)].on != 0;
-    std::printf("%s\n", on ? "on" : "off");
+    std::printf("%s %d\n", on ? "on" : "off", int(ClatterpineProbe::editor(plugin).zoom * 100.0f + 0.5f));
     return 0;
 }
 

@@ -64,14 +64,33 @@ done
 [ "$lit" != "$cell" ] || fail "the clicked cell still shows $cell"
 echo "the clicked cell shows $lit"
 
+# The zoom corner: Ardour follows the window's new size.
+xdotool mousemove --window "$view" $((WIDTH - 7)) $((HEIGHT - 7)) mousedown 1
+for step in 1 2 3 4; do
+  sleep 0.2
+  xdotool mousemove --window "$view" $((WIDTH - 7 + 50 * step)) $((HEIGHT - 7 + 25 * step))
+done
+sleep 0.3
+xdotool mouseup 1
+grown=""
+for _ in $(seq 25); do
+  eval "$(xdotool getwindowgeometry --shell "$view")"
+  [ "$WIDTH" -gt 985 ] && grown=yes && break
+  sleep 0.2
+done
+[ -n "$grown" ] || fail "the zoom corner left the window at ${WIDTH}x$HEIGHT"
+echo "the zoom corner made the window ${WIDTH}x$HEIGHT"
+
 xdotool key --window "$main" ctrl+s
 for _ in $(seq 50); do
   python3 "$here/SessionState.py" get "$session/state.ardour" Clatterpine > "$work/state.bin" 2> /dev/null \
-    && [ "$("$probe" step "$work/state.bin" 0 0 2> /dev/null)" = on ] && break
+    && read -r saved zoom <<< "$("$probe" step "$work/state.bin" 0 0 2> /dev/null)" && [ "$saved" = on ] && break
   sleep 0.2
 done
-[ "$("$probe" step "$work/state.bin" 0 0)" = on ] || fail "the saved state does not have the clicked step on"
-echo "the saved state has the step on"
+read -r saved zoom <<< "$("$probe" step "$work/state.bin" 0 0)"
+[ "$saved" = on ] || fail "the saved state does not have the clicked step on"
+[ "$zoom" -gt 100 ] || fail "the saved state has the zoom $zoom"
+echo "the saved state has the step on, at zoom $zoom per cent"
 
 xdotool key --window "$main" ctrl+q
 for _ in $(seq 100); do kill -0 "$ardour" 2> /dev/null || break; sleep 0.2; done
