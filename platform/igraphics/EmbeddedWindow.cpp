@@ -43,7 +43,7 @@ bool buttonHeld(const cpn::x11::EventMods& mods)
 
 EmbeddedWindow::EmbeddedWindow(IGraphics& graphics) : mGraphics(graphics) {}
 
-std::unique_ptr<EmbeddedWindow> EmbeddedWindow::open(IGraphics& graphics, Steinberg::Linux::IRunLoop& loop,
+std::unique_ptr<EmbeddedWindow> EmbeddedWindow::Open(IGraphics& graphics, Steinberg::Linux::IRunLoop& loop,
                                                      unsigned long parent)
 {
     std::unique_ptr<EmbeddedWindow> embedded(new EmbeddedWindow(graphics));

@@ -16,26 +16,24 @@ class LinuxDesktopServices;
 class EmbeddedWindow {
 public:
     // Nothing when the window cannot open or the run loop refuses it.
-    static std::unique_ptr<EmbeddedWindow> open(IGraphics& graphics, Steinberg::Linux::IRunLoop& loop,
+    static std::unique_ptr<EmbeddedWindow> Open(IGraphics& graphics, Steinberg::Linux::IRunLoop& loop,
                                                 unsigned long parent);
     // Takes the window off the run loop and closes it; the context keeps in-process services.
     ~EmbeddedWindow();
     EmbeddedWindow(const EmbeddedWindow&) = delete;
     EmbeddedWindow& operator=(const EmbeddedWindow&) = delete;
 
-    // The window's size in pixels for the context's size and zoom.
-    static int PixelWidth(const IGraphics& graphics);
-    static int PixelHeight(const IGraphics& graphics);
-
     // Gives the window a new size in pixels; the zoom stays, and the frame is shown again.
     void Resize(int width, int height);
     // A key that reached the plug-in by another road than the window (the host's own key calls).
     bool RouteKey(const IKeyPress& key, bool isUp);
 
-    cpn::x11::ChildWindow& GetChildWindow() { return mHosted->window(); }
-
 private:
     explicit EmbeddedWindow(IGraphics& graphics);
+    // The window's size in pixels for the context's size and zoom.
+    static int PixelWidth(const IGraphics& graphics);
+    static int PixelHeight(const IGraphics& graphics);
+    cpn::x11::ChildWindow& GetChildWindow() { return mHosted->window(); }
     void OnEvent(const cpn::x11::WindowEvent& event);
     void OnFrame();
     void Present();

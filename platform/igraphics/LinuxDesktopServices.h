@@ -34,7 +34,6 @@ public:
 
     // Takes the chooser's answer when it has ended; never waits.
     void Poll() { mChooser.poll(); }
-    bool ChooserRunning() const { return mChooser.running(); }
 
 private:
     cpn::x11::ChildWindow* mWindow;

@@ -75,9 +75,9 @@ public:
     // The host's name in lower case, as the host gave it to initialize; empty outside that span.
     const std::string& GetHostName() const { return mHostName; }
     bool HostIsReaper() const;
-    // A window's run loop drives the idle timer while the host context gave none; detaching a loop
-    // that does not drive it changes nothing.
-    void AttachIdleRunLoop(Steinberg::Linux::IRunLoop* loop);
+    // A window's run loop drives the idle timer while the host context gave none; true when this call
+    // started it there. Detaching a loop that does not drive it changes nothing.
+    bool AttachIdleRunLoop(Steinberg::Linux::IRunLoop* loop);
     void DetachIdleRunLoop(Steinberg::Linux::IRunLoop* loop);
 
     // Main thread: the editor's window opened or is about to close.

@@ -40,10 +40,9 @@ bool IPlugVST3::HostIsReaper() const
     return mHostName.find("reaper") != std::string::npos;
 }
 
-void IPlugVST3::AttachIdleRunLoop(Linux::IRunLoop* loop)
+bool IPlugVST3::AttachIdleRunLoop(Linux::IRunLoop* loop)
 {
-    if (!mIdleTimer.runLoop())
-        mIdleTimer.attach(loop);
+    return !mIdleTimer.runLoop() && mIdleTimer.attach(loop);
 }
 
 void IPlugVST3::DetachIdleRunLoop(Linux::IRunLoop* loop)

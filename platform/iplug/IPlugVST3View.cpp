@@ -53,7 +53,7 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
     igraphics::IGraphics* graphics = mOwner.OpenEditorGraphics();
     if (!graphics)
         return kResultFalse;
-    mWindow = igraphics::EmbeddedWindow::open(*graphics, *loop, reinterpret_cast<unsigned long>(parent));
+    mWindow = igraphics::EmbeddedWindow::Open(*graphics, *loop, reinterpret_cast<unsigned long>(parent));
     if (!mWindow) {
         mOwner.CloseEditorGraphics();
         return kResultFalse;
@@ -61,7 +61,7 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
     mRunLoop = loop;
     mOwner.AttachEditorView(this);
     mOwner.OnUIOpen();
-    mOwner.AttachIdleRunLoop(mRunLoop);
+    mDrivesIdle = mOwner.AttachIdleRunLoop(mRunLoop);
     return kResultOk;
 }
 
@@ -78,7 +78,10 @@ void IPlugVST3View::close()
     if (!mWindow)
         return;
     mOwner.OnUIClose();
-    mOwner.DetachIdleRunLoop(mRunLoop);
+    // The same loop may drive the timer for the host context, which keeps it.
+    if (mDrivesIdle)
+        mOwner.DetachIdleRunLoop(mRunLoop);
+    mDrivesIdle = false;
     mOwner.AttachEditorView(nullptr);
     mWindow.reset();
     mOwner.CloseEditorGraphics();

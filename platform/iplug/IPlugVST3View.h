@@ -57,6 +57,7 @@ private:
     std::atomic<Steinberg::uint32> mRefCount{1};
     Steinberg::IPlugFrame* mFrame = nullptr;
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mRunLoop;
+    bool mDrivesIdle = false; // the window's loop runs the idle timer because the view attached it
     std::unique_ptr<igraphics::EmbeddedWindow> mWindow;
 };
 

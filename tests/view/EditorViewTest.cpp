@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 namespace cpn::testing_support {
 namespace {
 
@@ -144,15 +146,31 @@ TEST_F(OpenView, FollowsTheHostsSocketAndKeepsTheZoom)
     EXPECT_TRUE(host.resizeRequests.empty());
 }
 
+TEST(EditorView, AnIdleTimerTheHostContextStartedOutlivesTheWindow)
+{
+    PlugPtr plug(new ProbePlug(1.0f));
+    ViewHost host(400, 300);
+    ASSERT_EQ(kResultOk, plug->initialize(static_cast<IPlugFrame*>(&host))) << "a context with the frame's loop";
+    EXPECT_EQ(1u, host.loop.registrations());
+    ViewPtr view(plug->createView("editor"));
+    ASSERT_TRUE(host.open(*view));
+    EXPECT_EQ(3u, host.loop.registrations()) << "one idle timer at a time";
+    host.close(*view);
+    EXPECT_EQ(1u, host.loop.registrations()) << "the context's idle timer goes on";
+    plug->terminate();
+    EXPECT_EQ(0u, host.loop.registrations());
+}
+
 TEST(EditorView, ClosingLeavesNothingBehindAndTheViewOpensAgain)
 {
     PlugPtr plug(new ProbePlug(1.0f));
     ViewHost host(400, 300);
-    const size_t descriptors = openDescriptors();
     for (int round = 0; round < 2; ++round) {
         ViewPtr view(plug->createView("editor"));
         ASSERT_TRUE(host.open(*view));
         const Window child = host.viewWindow();
+        const int connection = host.loop.firstDescriptor();
+        ASSERT_GE(connection, 0);
         ASSERT_TRUE(host.user.exists(child));
         EXPECT_TRUE(host.loop.runUntil([&] { return host.user.pixel(child, 20, 20) == rgb(ProbePlug::kSwatch); }));
         host.close(*view);
@@ -160,7 +178,7 @@ TEST(EditorView, ClosingLeavesNothingBehindAndTheViewOpensAgain)
         EXPECT_EQ(nullptr, plug->GetUI());
         EXPECT_EQ(0u, host.loop.registrations());
         EXPECT_FALSE(host.user.exists(child));
-        EXPECT_EQ(descriptors, openDescriptors()) << "the window's X connection is closed";
+        EXPECT_EQ(-1, fcntl(connection, F_GETFD)) << "the window's X connection is closed";
         EXPECT_EQ(kResultFalse, view->removed());
     }
     EXPECT_EQ(2, std::count(plug->log.begin(), plug->log.end(), "layout"));

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,12 +27,6 @@ using ViewPtr = std::unique_ptr<Steinberg::IPlugView, ViewReleaser>;
 inline uint32_t rgb(const iplug::igraphics::IColor& c)
 {
     return uint32_t(c.R) << 16 | uint32_t(c.G) << 8 | uint32_t(c.B);
-}
-
-inline size_t openDescriptors()
-{
-    return size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                std::filesystem::directory_iterator()));
 }
 
 inline bool logHas(const ProbePlug& plug, const std::string& line)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <thread>
 
@@ -160,11 +162,12 @@ TEST(PluginWindowLife, ClosingLeavesNothingBehindAndReopeningStartsAfresh)
 {
     PluginSession session;
     ViewHost host(1200, 800);
-    const size_t descriptors = openDescriptors();
     for (int round = 0; round < 2; ++round) {
         ViewPtr view(session.plugin().createView("editor"));
         ASSERT_TRUE(host.open(*view));
         const Window child = host.viewWindow();
+        const int connection = host.loop.firstDescriptor();
+        ASSERT_GE(connection, 0);
         EXPECT_EQ(2, session.plugin().GetUI()->NControls());
         EXPECT_FALSE(ClatterpineProbe::editor(session.plugin()).optionsOpen);
         EXPECT_TRUE(host.loop.runUntil([&] { return host.user.pixel(child, 5, 5) == 0x15171c; }));
@@ -173,7 +176,7 @@ TEST(PluginWindowLife, ClosingLeavesNothingBehindAndReopeningStartsAfresh)
         EXPECT_EQ(nullptr, session.plugin().GetUI());
         EXPECT_EQ(0u, host.loop.registrations()) << "no timer or descriptor handler is left";
         EXPECT_FALSE(host.user.exists(child));
-        EXPECT_EQ(descriptors, openDescriptors()) << "the X connection is closed";
+        EXPECT_EQ(-1, fcntl(connection, F_GETFD)) << "the X connection is closed";
     }
 }
 

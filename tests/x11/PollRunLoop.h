@@ -26,6 +26,8 @@ public:
     bool runUntil(const std::function<bool()>& done);
 
     size_t registrations() const { return handlers.size() + timers.size(); }
+    // The descriptor of the first registered event handler, or -1.
+    int firstDescriptor() const { return handlers.empty() ? -1 : handlers.front().fd; }
 
     bool refusesTimers = false;
 
