@@ -46,6 +46,9 @@ using ViewServices = OpenView;
 TEST_F(ViewServices, TheClipboardIsTheXSelectionBothWays)
 {
     ASSERT_EQ(0, std::system("printf 'from another program' | xclip -i -selection clipboard")) << "Debian: xclip";
+    // xclip's child takes the clipboard after its parent has returned.
+    const Atom clipboard = XInternAtom(host.user.display, "CLIPBOARD", False);
+    ASSERT_TRUE(runUntil([&] { return XGetSelectionOwner(host.user.display, clipboard) != None; }));
     WDL_String text;
     EXPECT_TRUE(plug->GetUI()->GetTextFromClipboard(text));
     EXPECT_STREQ("from another program", text.Get());
