@@ -44,24 +44,33 @@ void setSource(cairo_t* cr, const IColor& c)
     cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
 }
 
+// Enough for every text of a busy frame, measured or drawn.
+constexpr std::size_t kCachedLayouts = 1024;
+
 } // namespace
 
 PangoText::PangoText()
     : mFontMap(pango_cairo_font_map_new()), mMeasureContext(pango_font_map_create_context(mFontMap)),
-      mOptions(cairo_font_options_create())
+      mDrawContext(pango_font_map_create_context(mFontMap)), mOptions(cairo_font_options_create()),
+      mMeasured(kCachedLayouts), mDrawn(kCachedLayouts)
 {
     // Unhinted metrics keep a text's width proportional to its size at every scale.
     cairo_font_options_set_antialias(mOptions, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(mOptions, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(mOptions, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(mMeasureContext, mOptions);
-    pango_context_set_round_glyph_positions(mMeasureContext, FALSE);
+    for (PangoContext* context : {mMeasureContext, mDrawContext}) {
+        pango_cairo_context_set_font_options(context, mOptions);
+        pango_context_set_round_glyph_positions(context, FALSE);
+    }
 }
 
 PangoText::~PangoText()
 {
+    mMeasured.clear();
+    mDrawn.clear();
     for (auto& [id, font] : mFonts)
         pango_font_description_free(font.description);
+    g_object_unref(mDrawContext);
     g_object_unref(mMeasureContext);
     g_object_unref(mFontMap);
     cairo_font_options_destroy(mOptions);
@@ -92,6 +101,8 @@ bool PangoText::loadFont(const std::string& id, const std::string& family, EText
         return false;
     }
     Font font{description, float(kReferenceEm * PANGO_SCALE / height), float(ascent / height)};
+    mMeasured.clear();
+    mDrawn.clear();
     if (auto old = mFonts.find(id); old != mFonts.end()) {
         pango_font_description_free(old->second.description);
         old->second = font;
@@ -107,23 +118,11 @@ const PangoText::Font* PangoText::find(const std::string& id) const
     return found == mFonts.end() ? nullptr : &found->second;
 }
 
-PangoText::Line PangoText::layOut(PangoContext* context, const Font& font, const IText& text,
-                                  const std::string& utf8) const
+const LayoutCache::Line& PangoText::layOut(LayoutCache& cache, PangoContext* context, const Font& font,
+                                           const IText& text, const std::string& utf8)
 {
-    PangoFontDescription* description = pango_font_description_copy(font.description);
-    pango_font_description_set_absolute_size(description, double(text.mSize * font.emPerHeight) * PANGO_SCALE);
-    Line line;
-    line.layout = pango_layout_new(context);
-    pango_layout_set_font_description(line.layout, description);
-    pango_font_description_free(description);
-    pango_layout_set_single_paragraph_mode(line.layout, TRUE);
-    pango_layout_set_text(line.layout, utf8.c_str(), int(utf8.size()));
-    PangoRectangle logical;
-    pango_layout_get_extents(line.layout, nullptr, &logical);
-    line.width = float(logical.width) / PANGO_SCALE;
-    line.logicalX = float(logical.x) / PANGO_SCALE;
-    line.baseline = float(pango_layout_get_baseline(line.layout)) / PANGO_SCALE;
-    return line;
+    const double emSize = double(text.mSize * font.emPerHeight) * PANGO_SCALE;
+    return cache.get(context, font.description, emSize, text.mFont, text.mSize, utf8);
 }
 
 IRECT PangoText::place(const IText& text, float width, const IRECT& bounds)
@@ -141,16 +140,13 @@ float PangoText::measure(const IText& text, const std::string& utf8, IRECT& boun
 {
     const Font* font = find(text.mFont);
     float width = 0.0f;
-    if (font && text.mSize > 0.0f && !utf8.empty()) {
-        Line line = layOut(mMeasureContext, *font, text, utf8);
-        width = line.width;
-        g_object_unref(line.layout);
-    }
+    if (font && text.mSize > 0.0f && !utf8.empty())
+        width = layOut(mMeasured, mMeasureContext, *font, text, utf8).width;
     bounds = place(text, width, bounds);
     return width;
 }
 
-void PangoText::draw(cairo_t* cr, const IText& text, const std::string& utf8, const IRECT& bounds) const
+void PangoText::draw(cairo_t* cr, const IText& text, const std::string& utf8, const IRECT& bounds)
 {
     const Font* font = find(text.mFont);
     if (!font || text.mSize <= 0.0f || utf8.empty())
@@ -161,18 +157,13 @@ void PangoText::draw(cairo_t* cr, const IText& text, const std::string& utf8, co
         cairo_rotate(cr, text.mAngle * std::numbers::pi / 180.0);
         cairo_translate(cr, -bounds.MW(), -bounds.MH());
     }
-    PangoContext* context = pango_font_map_create_context(mFontMap);
-    pango_cairo_update_context(cr, context);
-    pango_cairo_context_set_font_options(context, mOptions);
-    pango_context_set_round_glyph_positions(context, FALSE);
-    Line line = layOut(context, *font, text, utf8);
+    pango_cairo_update_context(cr, mDrawContext);
+    const LayoutCache::Line& line = layOut(mDrawn, mDrawContext, *font, text, utf8);
     const IRECT box = place(text, line.width, bounds);
     const float baseline = box.T + text.mSize * font->ascentPerHeight;
     cairo_move_to(cr, box.L - line.logicalX, baseline - line.baseline);
     setSource(cr, text.mFGColor);
     pango_cairo_show_layout(cr, line.layout);
-    g_object_unref(line.layout);
-    g_object_unref(context);
     cairo_restore(cr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/igraphics/IGraphicsTypes.h"
+#include "platform/igraphics/LayoutCache.h"
 
 #include <cairo.h>
 #include <pango/pango.h>
@@ -24,7 +25,7 @@ public:
     bool loadFont(const std::string& id, const std::string& family, ETextStyle style);
     float measure(const IText& text, const std::string& utf8, IRECT& bounds) const;
     // Draws valid UTF-8 text; a style whose font id is not loaded draws nothing.
-    void draw(cairo_t* cr, const IText& text, const std::string& utf8, const IRECT& bounds) const;
+    void draw(cairo_t* cr, const IText& text, const std::string& utf8, const IRECT& bounds);
 
 private:
     struct Font {
@@ -32,22 +33,20 @@ private:
         float emPerHeight = 1.0f; // em size per unit of ascender-to-descender height
         float ascentPerHeight = 0.8f;
     };
-    struct Line {
-        PangoLayout* layout = nullptr;
-        float width = 0.0f;
-        float logicalX = 0.0f;
-        float baseline = 0.0f; // from the layout's top
-    };
-
     const Font* find(const std::string& id) const;
-    Line layOut(PangoContext* context, const Font& font, const IText& text, const std::string& utf8) const;
+    static const LayoutCache::Line& layOut(LayoutCache& cache, PangoContext* context, const Font& font,
+                                           const IText& text, const std::string& utf8);
     // The text's box (advance width by the style's size) placed in bounds by the style's alignment.
     static IRECT place(const IText& text, float width, const IRECT& bounds);
 
     PangoFontMap* mFontMap;
     PangoContext* mMeasureContext;
+    // One context for drawing, told of the frame's transformation before each text.
+    PangoContext* mDrawContext;
     cairo_font_options_t* mOptions;
     std::map<std::string, Font> mFonts;
+    mutable LayoutCache mMeasured;
+    LayoutCache mDrawn;
 };
 
 } // namespace iplug::igraphics
