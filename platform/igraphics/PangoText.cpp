@@ -46,31 +46,38 @@ void setSource(cairo_t* cr, const IColor& c)
 
 // Enough for every text of a busy frame, measured or drawn.
 constexpr std::size_t kCachedLayouts = 1024;
+constexpr std::size_t kDrawContexts = 4;
+
+void setUnhinted(PangoContext* context, const cairo_font_options_t* options)
+{
+    pango_cairo_context_set_font_options(context, options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+}
+
+bool operator==(const cairo_matrix_t& a, const cairo_matrix_t& b)
+{
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+}
 
 } // namespace
 
 PangoText::PangoText()
     : mFontMap(pango_cairo_font_map_new()), mMeasureContext(pango_font_map_create_context(mFontMap)),
-      mDrawContext(pango_font_map_create_context(mFontMap)), mOptions(cairo_font_options_create()),
-      mMeasured(kCachedLayouts), mDrawn(kCachedLayouts)
+      mOptions(cairo_font_options_create()), mMeasured(kCachedLayouts)
 {
     // Unhinted metrics keep a text's width proportional to its size at every scale.
     cairo_font_options_set_antialias(mOptions, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(mOptions, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(mOptions, CAIRO_HINT_METRICS_OFF);
-    for (PangoContext* context : {mMeasureContext, mDrawContext}) {
-        pango_cairo_context_set_font_options(context, mOptions);
-        pango_context_set_round_glyph_positions(context, FALSE);
-    }
+    setUnhinted(mMeasureContext, mOptions);
 }
 
 PangoText::~PangoText()
 {
     mMeasured.clear();
-    mDrawn.clear();
+    dropDrawContexts();
     for (auto& [id, font] : mFonts)
         pango_font_description_free(font.description);
-    g_object_unref(mDrawContext);
     g_object_unref(mMeasureContext);
     g_object_unref(mFontMap);
     cairo_font_options_destroy(mOptions);
@@ -102,7 +109,7 @@ bool PangoText::loadFont(const std::string& id, const std::string& family, EText
     }
     Font font{description, float(kReferenceEm * PANGO_SCALE / height), float(ascent / height)};
     mMeasured.clear();
-    mDrawn.clear();
+    dropDrawContexts();
     if (auto old = mFonts.find(id); old != mFonts.end()) {
         pango_font_description_free(old->second.description);
         old->second = font;
@@ -110,6 +117,38 @@ bool PangoText::loadFont(const std::string& id, const std::string& family, EText
         mFonts.emplace(id, font);
     }
     return true;
+}
+
+// The targets are image surfaces, whose font options are all alike, so the transformation tells the contexts
+// apart.
+PangoText::DrawContext& PangoText::drawContextFor(cairo_t* cr)
+{
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    for (auto it = mDrawContexts.begin(); it != mDrawContexts.end(); ++it)
+        if (it->matrix == matrix) {
+            mDrawContexts.splice(mDrawContexts.begin(), mDrawContexts, it);
+            return mDrawContexts.front();
+        }
+    if (mDrawContexts.size() >= kDrawContexts) {
+        mDrawContexts.back().lines.reset();
+        g_object_unref(mDrawContexts.back().context);
+        mDrawContexts.pop_back();
+    }
+    PangoContext* context = pango_font_map_create_context(mFontMap);
+    pango_cairo_update_context(cr, context);
+    setUnhinted(context, mOptions);
+    mDrawContexts.push_front({matrix, context, std::make_unique<LayoutCache>(kCachedLayouts)});
+    return mDrawContexts.front();
+}
+
+void PangoText::dropDrawContexts()
+{
+    for (DrawContext& d : mDrawContexts) {
+        d.lines.reset();
+        g_object_unref(d.context);
+    }
+    mDrawContexts.clear();
 }
 
 const PangoText::Font* PangoText::find(const std::string& id) const
@@ -157,8 +196,8 @@ void PangoText::draw(cairo_t* cr, const IText& text, const std::string& utf8, co
         cairo_rotate(cr, text.mAngle * std::numbers::pi / 180.0);
         cairo_translate(cr, -bounds.MW(), -bounds.MH());
     }
-    pango_cairo_update_context(cr, mDrawContext);
-    const LayoutCache::Line& line = layOut(mDrawn, mDrawContext, *font, text, utf8);
+    DrawContext& drawing = drawContextFor(cr);
+    const LayoutCache::Line& line = layOut(*drawing.lines, drawing.context, *font, text, utf8);
     const IRECT box = place(text, line.width, bounds);
     const float baseline = box.T + text.mSize * font->ascentPerHeight;
     cairo_move_to(cr, box.L - line.logicalX, baseline - line.baseline);

@@ -6,7 +6,9 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace iplug::igraphics {
@@ -33,7 +35,18 @@ private:
         float emPerHeight = 1.0f; // em size per unit of ascender-to-descender height
         float ascentPerHeight = 0.8f;
     };
+    // A context for drawing under one transformation of the frame, with the lines laid out in it. Pango
+    // counts every update of a context as a change that lays each of its lines out again, so each
+    // transformation (upright, turned) keeps its own.
+    struct DrawContext {
+        cairo_matrix_t matrix;
+        PangoContext* context;
+        std::unique_ptr<LayoutCache> lines;
+    };
+
     const Font* find(const std::string& id) const;
+    DrawContext& drawContextFor(cairo_t* cr);
+    void dropDrawContexts();
     static const LayoutCache::Line& layOut(LayoutCache& cache, PangoContext* context, const Font& font,
                                            const IText& text, const std::string& utf8);
     // The text's box (advance width by the style's size) placed in bounds by the style's alignment.
@@ -41,12 +54,10 @@ private:
 
     PangoFontMap* mFontMap;
     PangoContext* mMeasureContext;
-    // One context for drawing, told of the frame's transformation before each text.
-    PangoContext* mDrawContext;
     cairo_font_options_t* mOptions;
     std::map<std::string, Font> mFonts;
     mutable LayoutCache mMeasured;
-    LayoutCache mDrawn;
+    std::list<DrawContext> mDrawContexts; // most recently used first
 };
 
 } // namespace iplug::igraphics
