@@ -1,7 +1,7 @@
 # Debian packages the build and the tests need; sourced by the build and test scripts.
 CPN_BUILD_PACKAGES=(
   build-essential cmake pkg-config
-  juce-modules-source-data libstb-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-liberation2 libx11-dev
+  juce-modules-source-data libstb-dev libcairo2-dev libpixman-1-dev libpango1.0-dev libfontconfig-dev fonts-liberation2 libx11-dev
   libxkbcommon-dev
 )
 CPN_TEST_PACKAGES=(

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <numbers>
 
 namespace iplug::igraphics {
@@ -26,6 +28,21 @@ void corner(cairo_t* cr, double cx, double cy, double r, double from, double to)
         cairo_arc(cr, cx, cy, r, from, to);
     else
         cairo_line_to(cr, cx, cy);
+}
+
+void roundRectPath(cairo_t* cr, const IRECT& r, float cRTL, float cRTR, float cRBR, float cRBL)
+{
+    const float limit = std::max(0.0f, 0.5f * std::min(r.W(), r.H()));
+    const double tl = std::clamp(cRTL, 0.0f, limit);
+    const double tr = std::clamp(cRTR, 0.0f, limit);
+    const double br = std::clamp(cRBR, 0.0f, limit);
+    const double bl = std::clamp(cRBL, 0.0f, limit);
+    cairo_move_to(cr, r.L + tl, r.T);
+    corner(cr, r.R - tr, r.T + tr, tr, -0.5 * kPi, 0.0);
+    corner(cr, r.R - br, r.B - br, br, 0.0, 0.5 * kPi);
+    corner(cr, r.L + bl, r.B - bl, bl, 0.5 * kPi, kPi);
+    corner(cr, r.L + tl, r.T + tl, tl, kPi, 1.5 * kPi);
+    cairo_close_path(cr);
 }
 
 cairo_line_cap_t capOf(ELineCap cap)
@@ -53,32 +70,105 @@ int unpremultiply(std::uint32_t channel, std::uint32_t alpha)
     return alpha == 0 ? 0 : int((channel * 255 + alpha / 2) / alpha);
 }
 
+// Larger masks cost more memory than they save time; such shapes are drawn directly.
+constexpr int kMaxMaskPixels = 512 * 512;
+constexpr std::size_t kCoverageBytes = std::size_t(48) << 20;
+
+// Kinds of shape, the first value of a coverage key.
+enum class Shape { RoundRect, RoundRectOutline, Line, Circle, Disc, Triangle, Path };
+
+CoverageCache::Key keyOf(Shape shape, std::initializer_list<float> values)
+{
+    CoverageCache::Key key;
+    key.reserve(values.size() + 12);
+    key.push_back(float(shape));
+    key.insert(key.end(), values.begin(), values.end());
+    return key;
+}
+
+double clamped(int channel)
+{
+    return std::clamp(channel, 0, 255) / 255.0;
+}
+
+// As Cairo turns a colour into pixman's premultiplied 16-bit channels.
+std::uint16_t premultipliedShort(double channel, double alpha)
+{
+    return std::uint16_t(channel * alpha * 65535.0 + 0.5);
+}
+
+// The rectangle spanning every nonzero value of an A8 image.
+bool inkedBox(cairo_surface_t* coverage, int& x0, int& y0, int& x1, int& y1)
+{
+    const int w = cairo_image_surface_get_width(coverage);
+    const int h = cairo_image_surface_get_height(coverage);
+    const int stride = cairo_image_surface_get_stride(coverage);
+    const unsigned char* data = cairo_image_surface_get_data(coverage);
+    x0 = w;
+    y0 = h;
+    x1 = 0;
+    y1 = 0;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = data + y * stride;
+        for (int x = 0; x < w; ++x)
+            if (row[x]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = y + 1;
+            }
+    }
+    return x0 < x1;
+}
+
+// A copy of the part of an A8 image from (x, y), w by h.
+cairo_surface_t* cropped(cairo_surface_t* coverage, int x, int y, int w, int h)
+{
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_surface_flush(out);
+    const int from = cairo_image_surface_get_stride(coverage);
+    const int to = cairo_image_surface_get_stride(out);
+    const unsigned char* src = cairo_image_surface_get_data(coverage);
+    unsigned char* dst = cairo_image_surface_get_data(out);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(dst + row * to, src + (y + row) * from + x, std::size_t(w));
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
 } // namespace
 
 IGraphicsCairo::IGraphicsCairo(IGEditorDelegate& delegate, int width, int height, int fps, float scale)
-    : IGraphics(delegate, width, height, fps, scale)
+    : IGraphics(delegate, width, height, fps, scale), mCoverage(kCoverageBytes)
 {
     CreateSurface();
 }
 
 IGraphicsCairo::~IGraphicsCairo()
 {
+    pixman_image_unref(mPixels);
     cairo_destroy(mCr);
     cairo_surface_destroy(mSurface);
 }
 
 void IGraphicsCairo::CreateSurface()
 {
+    if (mPixels)
+        pixman_image_unref(mPixels);
     if (mCr)
         cairo_destroy(mCr);
     if (mSurface)
         cairo_surface_destroy(mSurface);
-    const double total = double(GetDrawScale()) * GetScreenScale();
+    mCoverage.clear();
+    const double total = TotalScale();
     const int pw = std::max(1, int(std::lround(Width() * total)));
     const int ph = std::max(1, int(std::lround(Height() * total)));
     mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
     mCr = cairo_create(mSurface);
     cairo_scale(mCr, total, total);
+    mPixels = pixman_image_create_bits(PIXMAN_a8r8g8b8, pw, ph,
+                                       reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(mSurface)),
+                                       cairo_image_surface_get_stride(mSurface));
 }
 
 void IGraphicsCairo::OnScaleChanged()
@@ -88,6 +178,7 @@ void IGraphicsCairo::OnScaleChanged()
 
 void IGraphicsCairo::BeginFrame()
 {
+    mClip = IRECT();
     cairo_reset_clip(mCr);
     cairo_save(mCr);
     cairo_set_operator(mCr, CAIRO_OPERATOR_CLEAR);
@@ -105,21 +196,97 @@ void IGraphicsCairo::SetSource(const IColor& c)
     cairo_set_source_rgba(mCr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
 }
 
-void IGraphicsCairo::RoundRectPath(const IRECT& r, float cRTL, float cRTR, float cRBR, float cRBL)
+template <typename Trace>
+void IGraphicsCairo::DrawShape(const IColor& colour, CoverageCache::Key key, const IRECT& ink, Paint paint,
+                               Trace trace)
 {
-    const float limit = std::max(0.0f, 0.5f * std::min(r.W(), r.H()));
-    const double tl = std::clamp(cRTL, 0.0f, limit);
-    const double tr = std::clamp(cRTR, 0.0f, limit);
-    const double br = std::clamp(cRBR, 0.0f, limit);
-    const double bl = std::clamp(cRBL, 0.0f, limit);
-    cairo_new_path(mCr);
-    cairo_move_to(mCr, r.L + tl, r.T);
-    corner(mCr, r.R - tr, r.T + tr, tr, -0.5 * kPi, 0.0);
-    corner(mCr, r.R - br, r.B - br, br, 0.0, 0.5 * kPi);
-    corner(mCr, r.L + bl, r.B - bl, bl, 0.5 * kPi, kPi);
-    corner(mCr, r.L + tl, r.T + tl, tl, kPi, 1.5 * kPi);
-    cairo_close_path(mCr);
+    const double total = TotalScale();
+    // Device pixels that can hold ink: a pixel more each side, within the clip and the frame.
+    int x0 = int(std::floor(ink.L * total)) - 1;
+    int y0 = int(std::floor(ink.T * total)) - 1;
+    int x1 = int(std::ceil(ink.R * total)) + 1;
+    int y1 = int(std::ceil(ink.B * total)) + 1;
+    if (!mClip.Empty()) {
+        x0 = std::max(x0, int(std::floor(mClip.L * total)));
+        y0 = std::max(y0, int(std::floor(mClip.T * total)));
+        x1 = std::min(x1, int(std::ceil(std::max(mClip.L, mClip.R) * total)));
+        y1 = std::min(y1, int(std::ceil(std::max(mClip.T, mClip.B) * total)));
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, PixelWidth());
+    y1 = std::min(y1, PixelHeight());
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    if (std::int64_t(x1 - x0) * (y1 - y0) > kMaxMaskPixels) {
+        cairo_new_path(mCr);
+        trace(mCr);
+        SetSource(colour);
+        paint == Paint::Fill ? cairo_fill(mCr) : cairo_stroke(mCr);
+        return;
+    }
+    AddClipAndScale(key, paint);
+    const CoverageCache::Mask* mask = mCoverage.find(key);
+    if (!mask) {
+        const Raster raster = Rasterise(paint, trace, x0, y0, x1 - x0, y1 - y0);
+        mask = &mCoverage.insert(std::move(key), raster.coverage, raster.x, raster.y);
+    }
+    if (mask->image)
+        Composite(colour, *mask);
 }
+
+// The key ends with what else decides the coverage: the clip, the scale and, for strokes, the line settings.
+void IGraphicsCairo::AddClipAndScale(CoverageCache::Key& key, Paint paint) const
+{
+    key.insert(key.end(), {mClip.L, mClip.T, mClip.R, mClip.B, float(TotalScale())});
+    if (paint == Paint::Stroke)
+        key.insert(key.end(), {float(cairo_get_line_width(mCr)), float(cairo_get_line_cap(mCr)),
+                               float(cairo_get_line_join(mCr)), float(cairo_get_miter_limit(mCr))});
+}
+
+// The shape's coverage of the w by h device pixels from (x, y), rasterised as the frame's context would,
+// cropped to its ink; null when it covers nothing there.
+template <typename Trace>
+IGraphicsCairo::Raster IGraphicsCairo::Rasterise(Paint paint, Trace& trace, int x, int y, int w, int h)
+{
+    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(coverage);
+    const double total = TotalScale();
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, total, 0.0, 0.0, total, -double(x), -double(y)); // whole pixels keep coverage
+    cairo_set_matrix(cr, &matrix);
+    if (!mClip.Empty()) {
+        cairo_rectangle(cr, mClip.L, mClip.T, std::max(0.0f, mClip.W()), std::max(0.0f, mClip.H()));
+        cairo_clip(cr);
+    }
+    cairo_set_line_width(cr, cairo_get_line_width(mCr));
+    cairo_set_line_cap(cr, cairo_get_line_cap(mCr));
+    cairo_set_line_join(cr, cairo_get_line_join(mCr));
+    cairo_set_miter_limit(cr, cairo_get_miter_limit(mCr));
+    cairo_new_path(cr);
+    trace(cr);
+    paint == Paint::Fill ? cairo_fill(cr) : cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(coverage);
+    Raster raster;
+    int ix0, iy0, ix1, iy1;
+    if (inkedBox(coverage, ix0, iy0, ix1, iy1))
+        raster = {cropped(coverage, ix0, iy0, ix1 - ix0, iy1 - iy0), x + ix0, y + iy0};
+    cairo_surface_destroy(coverage);
+    return raster;
+}
+
+void IGraphicsCairo::Composite(const IColor& colour, const CoverageCache::Mask& mask)
+{
+    const double a = clamped(colour.A);
+    const pixman_color_t c{premultipliedShort(clamped(colour.R), a), premultipliedShort(clamped(colour.G), a),
+                           premultipliedShort(clamped(colour.B), a), premultipliedShort(1.0, a)};
+    pixman_image_t* source = pixman_image_create_solid_fill(&c);
+    pixman_image_composite32(PIXMAN_OP_OVER, source, mask.image, mPixels, 0, 0, 0, 0, mask.x, mask.y,
+                             pixman_image_get_width(mask.image), pixman_image_get_height(mask.image));
+    pixman_image_unref(source);
+}
+
 
 void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r, const IBlend*)
 {
@@ -136,9 +303,8 @@ void IGraphicsCairo::FillRoundRect(const IColor& colour, const IRECT& r, float c
 {
     if (r.W() <= 0.0f || r.H() <= 0.0f)
         return;
-    RoundRectPath(r, cRTL, cRTR, cRBR, cRBL);
-    SetSource(colour);
-    cairo_fill(mCr);
+    DrawShape(colour, keyOf(Shape::RoundRect, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL}), r, Paint::Fill,
+              [&](cairo_t* cr) { roundRectPath(cr, r, cRTL, cRTR, cRBR, cRBL); });
 }
 
 void IGraphicsCairo::DrawRoundRect(const IColor& colour, const IRECT& r, float cRTL, float cRTR, float cRBR,
@@ -146,11 +312,11 @@ void IGraphicsCairo::DrawRoundRect(const IColor& colour, const IRECT& r, float c
 {
     if (r.W() < 0.0f || r.H() < 0.0f || thickness <= 0.0f)
         return;
-    RoundRectPath(r, cRTL, cRTR, cRBR, cRBL);
-    SetSource(colour);
     cairo_set_line_width(mCr, thickness);
     cairo_set_line_join(mCr, CAIRO_LINE_JOIN_MITER);
-    cairo_stroke(mCr);
+    // Square corners mitre out by half the thickness times the square root of two.
+    DrawShape(colour, keyOf(Shape::RoundRectOutline, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL}),
+              r.GetPadded(thickness), Paint::Stroke, [&](cairo_t* cr) { roundRectPath(cr, r, cRTL, cRTR, cRBR, cRBL); });
 }
 
 void IGraphicsCairo::DrawLine(const IColor& colour, float x1, float y1, float x2, float y2, const IBlend*,
@@ -158,46 +324,44 @@ void IGraphicsCairo::DrawLine(const IColor& colour, float x1, float y1, float x2
 {
     if (thickness <= 0.0f)
         return;
-    cairo_new_path(mCr);
-    cairo_move_to(mCr, x1, y1);
-    cairo_line_to(mCr, x2, y2);
-    SetSource(colour);
     cairo_set_line_width(mCr, thickness);
     cairo_set_line_cap(mCr, CAIRO_LINE_CAP_BUTT);
-    cairo_stroke(mCr);
+    const IRECT ink = IRECT(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)).GetPadded(thickness);
+    DrawShape(colour, keyOf(Shape::Line, {x1, y1, x2, y2}), ink, Paint::Stroke, [&](cairo_t* cr) {
+        cairo_move_to(cr, x1, y1);
+        cairo_line_to(cr, x2, y2);
+    });
 }
 
 void IGraphicsCairo::DrawCircle(const IColor& colour, float cx, float cy, float r, const IBlend*, float thickness)
 {
     if (r <= 0.0f || thickness <= 0.0f)
         return;
-    cairo_new_path(mCr);
-    cairo_arc(mCr, cx, cy, r, 0.0, 2.0 * kPi);
-    SetSource(colour);
     cairo_set_line_width(mCr, thickness);
-    cairo_stroke(mCr);
+    // The open arc takes the context's caps, which reach half the thickness beyond its end.
+    const IRECT ink = IRECT(cx - r, cy - r, cx + r, cy + r).GetPadded(thickness);
+    DrawShape(colour, keyOf(Shape::Circle, {cx, cy, r}), ink, Paint::Stroke,
+              [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
 }
 
 void IGraphicsCairo::FillCircle(const IColor& colour, float cx, float cy, float r, const IBlend*)
 {
     if (r <= 0.0f)
         return;
-    cairo_new_path(mCr);
-    cairo_arc(mCr, cx, cy, r, 0.0, 2.0 * kPi);
-    SetSource(colour);
-    cairo_fill(mCr);
+    DrawShape(colour, keyOf(Shape::Disc, {cx, cy, r}), IRECT(cx - r, cy - r, cx + r, cy + r), Paint::Fill,
+              [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
 }
 
 void IGraphicsCairo::FillTriangle(const IColor& colour, float x1, float y1, float x2, float y2, float x3, float y3,
                                   const IBlend*)
 {
-    cairo_new_path(mCr);
-    cairo_move_to(mCr, x1, y1);
-    cairo_line_to(mCr, x2, y2);
-    cairo_line_to(mCr, x3, y3);
-    cairo_close_path(mCr);
-    SetSource(colour);
-    cairo_fill(mCr);
+    const IRECT ink(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
+    DrawShape(colour, keyOf(Shape::Triangle, {x1, y1, x2, y2, x3, y3}), ink, Paint::Fill, [&](cairo_t* cr) {
+        cairo_move_to(cr, x1, y1);
+        cairo_line_to(cr, x2, y2);
+        cairo_line_to(cr, x3, y3);
+        cairo_close_path(cr);
+    });
 }
 
 void IGraphicsCairo::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r, const IBlend*)
@@ -219,6 +383,7 @@ void IGraphicsCairo::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r, con
 
 void IGraphicsCairo::PathClipRegion(const IRECT& r)
 {
+    mClip = r;
     cairo_reset_clip(mCr);
     if (r.Empty())
         return;
@@ -232,31 +397,58 @@ void IGraphicsCairo::StrokePath(const std::vector<PathCommand>& path, const ICol
 {
     if (thickness <= 0.0f)
         return;
-    cairo_new_path(mCr);
-    for (const PathCommand& c : path) {
-        switch (c.kind) {
-        case PathCommand::Kind::MoveTo: cairo_move_to(mCr, c.v[0], c.v[1]); break;
-        case PathCommand::Kind::LineTo: cairo_line_to(mCr, c.v[0], c.v[1]); break;
-        case PathCommand::Kind::CubicTo:
-            cairo_curve_to(mCr, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
-            break;
-        case PathCommand::Kind::Arc:
-            if (c.v[2] <= 0.0f)
-                break;
-            if (c.winding == EWinding::CW)
-                cairo_arc(mCr, c.v[0], c.v[1], c.v[2], radians(c.v[3]), radians(c.v[4]));
-            else
-                cairo_arc_negative(mCr, c.v[0], c.v[1], c.v[2], radians(c.v[3]), radians(c.v[4]));
-            break;
-        case PathCommand::Kind::Close: cairo_close_path(mCr); break;
-        }
-    }
-    SetSource(colour);
     cairo_set_line_width(mCr, thickness);
     cairo_set_line_cap(mCr, capOf(options.mCapOption));
     cairo_set_line_join(mCr, joinOf(options.mJoinOption));
     cairo_set_miter_limit(mCr, options.mMiterLimit);
-    cairo_stroke(mCr);
+    CoverageCache::Key key = keyOf(Shape::Path, {});
+    IRECT ink(INFINITY, INFINITY, -INFINITY, -INFINITY);
+    const auto reach = [&ink](float x, float y, float r) {
+        ink = {std::min(ink.L, x - r), std::min(ink.T, y - r), std::max(ink.R, x + r), std::max(ink.B, y + r)};
+    };
+    for (const PathCommand& c : path) {
+        key.push_back(float(c.kind));
+        key.push_back(float(c.winding));
+        key.insert(key.end(), std::begin(c.v), std::end(c.v));
+        switch (c.kind) {
+        case PathCommand::Kind::MoveTo:
+        case PathCommand::Kind::LineTo: reach(c.v[0], c.v[1], 0.0f); break;
+        case PathCommand::Kind::CubicTo:
+            for (int i = 0; i < 6; i += 2)
+                reach(c.v[i], c.v[i + 1], 0.0f);
+            break;
+        case PathCommand::Kind::Arc:
+            if (c.v[2] > 0.0f)
+                reach(c.v[0], c.v[1], c.v[2]);
+            break;
+        case PathCommand::Kind::Close: break;
+        }
+    }
+    if (!(ink.L <= ink.R))
+        return;
+    // Mitred joins reach at most half the thickness times the limit; square caps half the thickness times
+    // the square root of two.
+    const float join = options.mJoinOption == ELineJoin::Miter ? std::max(options.mMiterLimit, 1.5f) : 1.5f;
+    DrawShape(colour, std::move(key), ink.GetPadded(0.5f * thickness * join), Paint::Stroke, [&](cairo_t* cr) {
+        for (const PathCommand& c : path) {
+            switch (c.kind) {
+            case PathCommand::Kind::MoveTo: cairo_move_to(cr, c.v[0], c.v[1]); break;
+            case PathCommand::Kind::LineTo: cairo_line_to(cr, c.v[0], c.v[1]); break;
+            case PathCommand::Kind::CubicTo:
+                cairo_curve_to(cr, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
+                break;
+            case PathCommand::Kind::Arc:
+                if (c.v[2] <= 0.0f)
+                    break;
+                if (c.winding == EWinding::CW)
+                    cairo_arc(cr, c.v[0], c.v[1], c.v[2], radians(c.v[3]), radians(c.v[4]));
+                else
+                    cairo_arc_negative(cr, c.v[0], c.v[1], c.v[2], radians(c.v[3]), radians(c.v[4]));
+                break;
+            case PathCommand::Kind::Close: cairo_close_path(cr); break;
+            }
+        }
+    });
 }
 
 float IGraphicsCairo::MeasureText(const IText& text, const char* str, IRECT& bounds) const
@@ -273,6 +465,7 @@ IColor IGraphicsCairo::PixelAt(int px, int py) const
 {
     if (px < 0 || py < 0 || px >= PixelWidth() || py >= PixelHeight())
         return IColor(0, 0, 0, 0);
+    cairo_surface_mark_dirty(mSurface); // masks were composited past Cairo
     cairo_surface_flush(mSurface);
     const unsigned char* row = cairo_image_surface_get_data(mSurface) + py * cairo_image_surface_get_stride(mSurface);
     const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[px];
@@ -290,6 +483,7 @@ IGraphics::FramePixels IGraphicsCairo::GetFramePixels() const
 
 bool IGraphicsCairo::WritePng(const std::string& path) const
 {
+    cairo_surface_mark_dirty(mSurface);
     cairo_surface_flush(mSurface);
     return cairo_surface_write_to_png(mSurface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "platform/igraphics/CoverageCache.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/PangoText.h"
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <string>
 
 namespace iplug::igraphics {
 
 // The Cairo back end: draws every frame into an image of the window's device pixels (unscaled size times
-// draw scale times screen scale), which can be read back or written to a PNG file.
+// draw scale times screen scale), which can be read back or written to a PNG file. Shapes other than plain
+// rectangles are rasterised by Cairo into coverage masks that are kept from frame to frame, so a shape drawn
+// again where it was is only composited.
 class IGraphicsCairo : public IGraphics {
 public:
     IGraphicsCairo(IGEditorDelegate& delegate, int width, int height, int fps, float scale);
@@ -51,12 +55,30 @@ protected:
     void RenderText(const IText& text, const std::string& utf8, const IRECT& bounds) override;
 
 private:
+    enum class Paint { Fill, Stroke };
+
     void CreateSurface();
     void SetSource(const IColor& colour);
-    void RoundRectPath(const IRECT& bounds, float cRTL, float cRTR, float cRBR, float cRBL);
+    double TotalScale() const { return double(GetDrawScale()) * GetScreenScale(); }
+    // Fills or strokes (with the context's line settings) the path that trace builds, whose ink lies within
+    // inkBounds; key names the path. The coverage comes from the cache when the same shape was drawn before.
+    template <typename Trace>
+    void DrawShape(const IColor& colour, CoverageCache::Key key, const IRECT& inkBounds, Paint paint, Trace trace);
+    struct Raster {
+        cairo_surface_t* coverage = nullptr; // null when the shape covers no pixel
+        int x = 0;
+        int y = 0;
+    };
+    template <typename Trace>
+    Raster Rasterise(Paint paint, Trace& trace, int x, int y, int w, int h);
+    void Composite(const IColor& colour, const CoverageCache::Mask& mask);
+    void AddClipAndScale(CoverageCache::Key& key, Paint paint) const;
 
     cairo_surface_t* mSurface = nullptr;
     cairo_t* mCr = nullptr;
+    pixman_image_t* mPixels = nullptr; // the frame's pixels, for compositing masks
+    IRECT mClip;                       // the clip last set; empty for none
+    CoverageCache mCoverage;
     PangoText mText;
 };
 

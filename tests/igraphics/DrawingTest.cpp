@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <vector>
 
 using namespace iplug::igraphics;
@@ -224,6 +225,74 @@ std::vector<unsigned char> twoColourPng()
         &bytes);
     cairo_surface_destroy(surface);
     return bytes;
+}
+
+// Draws whatever the test gives it, each frame.
+class SceneControl : public IControl {
+public:
+    SceneControl(const IRECT& bounds, std::function<void(IGraphics&)> draw) : IControl(bounds), mDraw(std::move(draw))
+    {
+    }
+    void Draw(IGraphics& g) override { mDraw(g); }
+
+private:
+    std::function<void(IGraphics&)> mDraw;
+};
+
+// Shapes under a clip, with a circle that takes the caps the arc before it left.
+void shapes(IGraphics& g, const IRECT& clip)
+{
+    g.FillRect(kBackground, IRECT(0, 0, 80, 40));
+    g.PathClipRegion(clip);
+    g.FillRoundRect(kRed, IRECT(3.3f, 4.6f, 40.2f, 30.9f), 6.0f);
+    g.PathClipRegion();
+    IStrokeOptions round;
+    round.mCapOption = ELineCap::Round;
+    g.PathArc(60.4f, 20.2f, 12.0f, -135.0f, 90.0f);
+    g.PathStroke(IPattern(IColor(200, 57, 131, 199)), 3.0f, round);
+    g.DrawCircle(IColor(255, 106, 112, 128), 60.4f, 20.2f, 7.0f, nullptr, 1.25f);
+    g.FillTriangle(kRed, 44.1f, 36.0f, 52.7f, 31.2f, 49.0f, 39.5f);
+}
+
+std::vector<IColor> framePixels(const Canvas& canvas)
+{
+    std::vector<IColor> pixels;
+    for (int py = 0; py < canvas.g.PixelHeight(); ++py)
+        for (int px = 0; px < canvas.g.PixelWidth(); ++px)
+            pixels.push_back(canvas.g.PixelAt(px, py));
+    return pixels;
+}
+
+std::vector<IColor> freshFrame(const IRECT& clip, float screenScale)
+{
+    Canvas canvas(80, 40, 1.0f, screenScale);
+    canvas.g.AttachControl(new SceneControl(IRECT(0, 0, 80, 40), [clip](IGraphics& g) { shapes(g, clip); }));
+    canvas.g.DrawFrame();
+    return framePixels(canvas);
+}
+
+// Shapes come from kept coverage when drawn again: a later frame with another clip or scale must look as
+// a first frame does.
+TEST(KitDrawing, ShapesDrawnAgainLookAsInAFirstFrame)
+{
+    const IRECT left(0, 0, 20.5f, 40), right(20.5f, 0, 80, 40);
+    IRECT clip = left;
+    Canvas canvas(80, 40);
+    canvas.g.AttachControl(new SceneControl(IRECT(0, 0, 80, 40), [&clip](IGraphics& g) { shapes(g, clip); }));
+    canvas.g.DrawFrame();
+    const std::vector<IColor> first = framePixels(canvas);
+    canvas.g.DrawFrame();
+    EXPECT_EQ(framePixels(canvas), first);
+    EXPECT_EQ(first, freshFrame(left, 1.0f));
+
+    clip = right;
+    canvas.g.DrawFrame();
+    EXPECT_EQ(framePixels(canvas), freshFrame(right, 1.0f));
+    EXPECT_NE(framePixels(canvas), first);
+
+    canvas.g.SetScreenScale(2.0f);
+    canvas.g.DrawFrame();
+    EXPECT_EQ(framePixels(canvas), freshFrame(right, 2.0f));
 }
 
 TEST(KitBitmaps, DecodedFromMemoryCachedByNameAndFitted)
