@@ -129,6 +129,7 @@ void IGraphics::DrawFrame()
     }
     PathClipRegion();
     DrawTextEntry();
+    EndFrame();
     mFrameDirty = false;
 }
 

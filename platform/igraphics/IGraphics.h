@@ -177,6 +177,8 @@ public:
 protected:
     // Starts a frame: clear pixels and no clip.
     virtual void BeginFrame() = 0;
+    // Every control of the frame has drawn.
+    virtual void EndFrame() {}
     // The draw scale or screen scale or size changed.
     virtual void OnScaleChanged() {}
     virtual void StrokePath(const std::vector<PathCommand>& path, const IColor& colour, float thickness,

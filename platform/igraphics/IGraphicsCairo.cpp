@@ -74,6 +74,12 @@ int unpremultiply(std::uint32_t channel, std::uint32_t alpha)
 constexpr int kMaxMaskPixels = 512 * 512;
 constexpr std::size_t kCoverageBytes = std::size_t(48) << 20;
 
+// A device coordinate as a pixel index within [0, limit]; not a number counts as 0.
+int pixelIndex(double v, int limit)
+{
+    return v > 0.0 ? (v < double(limit) ? int(v) : limit) : 0;
+}
+
 // Kinds of shape, the first value of a coverage key.
 enum class Shape { RoundRect, RoundRectOutline, Line, Circle, Disc, Triangle, Path };
 
@@ -180,7 +186,21 @@ void IGraphicsCairo::BeginFrame()
 {
     mClip = IRECT();
     cairo_reset_clip(mCr);
+    mClearPending = true;
+}
+
+void IGraphicsCairo::EndFrame()
+{
+    ClearPending();
+}
+
+void IGraphicsCairo::ClearPending()
+{
+    if (!mClearPending)
+        return;
+    mClearPending = false;
     cairo_save(mCr);
+    cairo_reset_clip(mCr);
     cairo_set_operator(mCr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(mCr);
     cairo_restore(mCr);
@@ -200,22 +220,23 @@ template <typename Trace>
 void IGraphicsCairo::DrawShape(const IColor& colour, CoverageCache::Key key, const IRECT& ink, Paint paint,
                                Trace trace)
 {
+    ClearPending();
     const double total = TotalScale();
     // Device pixels that can hold ink: a pixel more each side, within the clip and the frame.
-    int x0 = int(std::floor(ink.L * total)) - 1;
-    int y0 = int(std::floor(ink.T * total)) - 1;
-    int x1 = int(std::ceil(ink.R * total)) + 1;
-    int y1 = int(std::ceil(ink.B * total)) + 1;
+    double left = std::floor(ink.L * total) - 1.0;
+    double top = std::floor(ink.T * total) - 1.0;
+    double right = std::ceil(ink.R * total) + 1.0;
+    double bottom = std::ceil(ink.B * total) + 1.0;
     if (!mClip.Empty()) {
-        x0 = std::max(x0, int(std::floor(mClip.L * total)));
-        y0 = std::max(y0, int(std::floor(mClip.T * total)));
-        x1 = std::min(x1, int(std::ceil(std::max(mClip.L, mClip.R) * total)));
-        y1 = std::min(y1, int(std::ceil(std::max(mClip.T, mClip.B) * total)));
+        left = std::max(left, std::floor(mClip.L * total));
+        top = std::max(top, std::floor(mClip.T * total));
+        right = std::min(right, std::ceil(std::max(mClip.L, mClip.R) * total));
+        bottom = std::min(bottom, std::ceil(std::max(mClip.T, mClip.B) * total));
     }
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, PixelWidth());
-    y1 = std::min(y1, PixelHeight());
+    const int x0 = pixelIndex(left, PixelWidth());
+    const int y0 = pixelIndex(top, PixelHeight());
+    const int x1 = pixelIndex(right, PixelWidth());
+    const int y1 = pixelIndex(bottom, PixelHeight());
     if (x1 <= x0 || y1 <= y0)
         return;
     if (std::int64_t(x1 - x0) * (y1 - y0) > kMaxMaskPixels) {
@@ -292,6 +313,12 @@ void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r, const IBlend
 {
     if (r.W() <= 0.0f || r.H() <= 0.0f)
         return;
+    const double total = TotalScale();
+    const bool coversFrame = mClip.Empty() && r.L * total <= 0.0 && r.T * total <= 0.0
+        && r.R * total >= PixelWidth() && r.B * total >= PixelHeight();
+    if (coversFrame && colour.A >= 255)
+        mClearPending = false; // an opaque fill replaces every pixel
+    ClearPending();
     cairo_new_path(mCr);
     cairo_rectangle(mCr, r.L, r.T, r.W(), r.H());
     SetSource(colour);
@@ -369,6 +396,7 @@ void IGraphicsCairo::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r, con
     const BitmapImage* image = bitmap.GetImage();
     if (!image || r.W() <= 0.0f || r.H() <= 0.0f || image->width() <= 0 || image->height() <= 0)
         return;
+    ClearPending();
     cairo_save(mCr);
     cairo_new_path(mCr);
     cairo_rectangle(mCr, r.L, r.T, r.W(), r.H());
@@ -458,6 +486,7 @@ float IGraphicsCairo::MeasureText(const IText& text, const char* str, IRECT& bou
 
 void IGraphicsCairo::RenderText(const IText& text, const std::string& utf8, const IRECT& bounds)
 {
+    ClearPending();
     mText.draw(mCr, text, utf8, bounds);
 }
 

@@ -49,6 +49,7 @@ public:
 
 protected:
     void BeginFrame() override;
+    void EndFrame() override;
     void OnScaleChanged() override;
     void StrokePath(const std::vector<PathCommand>& path, const IColor& colour, float thickness,
                     const IStrokeOptions& options) override;
@@ -58,6 +59,8 @@ private:
     enum class Paint { Fill, Stroke };
 
     void CreateSurface();
+    // The frame's clearing waits for its first drawing, which makes it needless when that fills the frame.
+    void ClearPending();
     void SetSource(const IColor& colour);
     double TotalScale() const { return double(GetDrawScale()) * GetScreenScale(); }
     // Fills or strokes (with the context's line settings) the path that trace builds, whose ink lies within
@@ -78,6 +81,7 @@ private:
     cairo_t* mCr = nullptr;
     pixman_image_t* mPixels = nullptr; // the frame's pixels, for compositing masks
     IRECT mClip;                       // the clip last set; empty for none
+    bool mClearPending = false;
     CoverageCache mCoverage;
     PangoText mText;
 };

@@ -295,6 +295,34 @@ TEST(KitDrawing, ShapesDrawnAgainLookAsInAFirstFrame)
     EXPECT_EQ(framePixels(canvas), freshFrame(right, 2.0f));
 }
 
+// A frame starts clear, whether its first drawing fills the whole frame, part of it, or nothing.
+TEST(KitDrawing, EveryFrameStartsClear)
+{
+    Canvas canvas(40, 20);
+    IRECT fill(0, 0, 40, 20);
+    IColor colour = kBackground;
+    canvas.g.AttachControl(new SceneControl(fill, [&](IGraphics& g) {
+        if (!fill.Empty())
+            g.FillRect(colour, fill);
+    }));
+    canvas.g.DrawFrame();
+    EXPECT_EQ(canvas.at(35, 15), kBackground);
+
+    fill = IRECT(0, 0, 20, 20);
+    canvas.g.DrawFrame();
+    EXPECT_EQ(canvas.at(10, 10), kBackground);
+    EXPECT_EQ(canvas.at(35, 15), kTransparent);
+
+    fill = IRECT(0, 0, 40, 20);
+    colour = IColor(128, 255, 255, 255);
+    canvas.g.DrawFrame();
+    EXPECT_TRUE(near(canvas.at(35, 15), colour, 2)) << canvas.at(35, 15);
+
+    fill = IRECT();
+    canvas.g.DrawFrame();
+    EXPECT_EQ(canvas.inkedPixels(), 0);
+}
+
 TEST(KitBitmaps, DecodedFromMemoryCachedByNameAndFitted)
 {
     Canvas canvas(100, 40);
