@@ -1,7 +1,9 @@
 #include "platform/igraphics/CoverageCache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace iplug::igraphics {
 
@@ -17,7 +19,7 @@ void release(CoverageCache::Mask& mask)
 
 } // namespace
 
-std::size_t CoverageCache::KeyHash::operator()(const Key& key) const
+std::uint64_t CoverageCache::hashOf(const Key& key)
 {
     std::uint64_t h = key.size();
     for (float v : key) {
@@ -26,7 +28,7 @@ std::size_t CoverageCache::KeyHash::operator()(const Key& key) const
         h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 29; // the values' low bits are mostly zero: spread the high ones down
     }
-    return std::size_t(h);
+    return h;
 }
 
 CoverageCache::CoverageCache(std::size_t capacityBytes) : mCapacity(capacityBytes) {}
@@ -38,11 +40,11 @@ CoverageCache::~CoverageCache()
 
 const CoverageCache::Mask* CoverageCache::find(const Key& key)
 {
-    const auto found = mIndex.find(key);
-    if (found == mIndex.end())
+    const auto found = mMasks.find(hashOf(key));
+    if (found == mMasks.end() || found->second.key != key)
         return nullptr;
-    mEntries.splice(mEntries.begin(), mEntries, found->second);
-    return &found->second->mask;
+    found->second.mask.lastUse = ++mUses;
+    return &found->second.mask;
 }
 
 const CoverageCache::Mask& CoverageCache::insert(Key key, cairo_surface_t* coverage, int x, int y)
@@ -50,6 +52,7 @@ const CoverageCache::Mask& CoverageCache::insert(Key key, cairo_surface_t* cover
     Mask mask;
     mask.x = x;
     mask.y = y;
+    mask.lastUse = ++mUses;
     if (coverage) {
         cairo_surface_flush(coverage);
         const int stride = cairo_image_surface_get_stride(coverage);
@@ -60,29 +63,41 @@ const CoverageCache::Mask& CoverageCache::insert(Key key, cairo_surface_t* cover
                                               stride);
         mask.bytes = std::size_t(stride) * std::size_t(height);
     }
-    while (!mEntries.empty() && mBytes + mask.bytes > mCapacity)
-        dropOldest();
+    const std::uint64_t hash = hashOf(key);
+    if (const auto same = mMasks.find(hash); same != mMasks.end())
+        drop(same);
+    if (mBytes + mask.bytes > mCapacity)
+        dropLeastRecentlyUsed(mCapacity / 4 * 3);
     mBytes += mask.bytes;
-    mEntries.push_front({key, mask});
-    mIndex.emplace(std::move(key), mEntries.begin());
-    return mEntries.front().mask;
+    return mMasks.emplace(hash, Entry{std::move(key), mask}).first->second.mask;
 }
 
-void CoverageCache::dropOldest()
+void CoverageCache::drop(std::unordered_map<std::uint64_t, Entry>::iterator entry)
 {
-    Entry& oldest = mEntries.back();
-    mBytes -= oldest.mask.bytes;
-    release(oldest.mask);
-    mIndex.erase(oldest.key);
-    mEntries.pop_back();
+    mBytes -= entry->second.mask.bytes;
+    release(entry->second.mask);
+    mMasks.erase(entry);
+}
+
+void CoverageCache::dropLeastRecentlyUsed(std::size_t keepBytes)
+{
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> byUse; // last use, hash
+    byUse.reserve(mMasks.size());
+    for (const auto& [hash, entry] : mMasks)
+        byUse.emplace_back(entry.mask.lastUse, hash);
+    std::sort(byUse.begin(), byUse.end());
+    for (const auto& [use, hash] : byUse) {
+        if (mBytes <= keepBytes)
+            break;
+        drop(mMasks.find(hash));
+    }
 }
 
 void CoverageCache::clear()
 {
-    for (Entry& e : mEntries)
-        release(e.mask);
-    mEntries.clear();
-    mIndex.clear();
+    for (auto& [hash, entry] : mMasks)
+        release(entry.mask);
+    mMasks.clear();
     mBytes = 0;
 }
 

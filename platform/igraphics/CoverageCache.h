@@ -4,7 +4,7 @@
 #include <pixman.h>
 
 #include <cstddef>
-#include <list>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -13,7 +13,7 @@ namespace iplug::igraphics {
 // Antialiased coverage of recently drawn shapes, one 8-bit mask per shape at its place in device pixels,
 // kept by a key that holds everything the coverage depends on. A shape drawn again in the next frame is then
 // composited from its mask without being rasterised again. Holds at most `capacityBytes` of masks and drops
-// the least recently used ones beyond that.
+// the least recently used ones beyond that (down to three quarters of it, so that dropping is rare).
 class CoverageCache {
 public:
     using Key = std::vector<float>;
@@ -23,6 +23,7 @@ public:
         int x = 0;                          // device pixel of the mask's top left corner
         int y = 0;
         std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
     };
 
     explicit CoverageCache(std::size_t capacityBytes);
@@ -37,20 +38,20 @@ public:
     void clear();
 
 private:
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
     struct Entry {
         Key key;
         Mask mask;
     };
 
-    void dropOldest();
+    static std::uint64_t hashOf(const Key& key);
+    void drop(std::unordered_map<std::uint64_t, Entry>::iterator entry);
+    void dropLeastRecentlyUsed(std::size_t keepBytes);
 
     std::size_t mCapacity;
     std::size_t mBytes = 0;
-    std::list<Entry> mEntries; // most recently used first
-    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> mIndex;
+    std::uint64_t mUses = 0;
+    // By the key's hash, so a look-up reads one key; a key that shares its hash with another replaces it.
+    std::unordered_map<std::uint64_t, Entry> mMasks;
 };
 
 } // namespace iplug::igraphics

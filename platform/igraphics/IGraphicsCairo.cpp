@@ -152,6 +152,8 @@ IGraphicsCairo::IGraphicsCairo(IGEditorDelegate& delegate, int width, int height
 
 IGraphicsCairo::~IGraphicsCairo()
 {
+    if (mSource)
+        pixman_image_unref(mSource);
     pixman_image_unref(mPixels);
     cairo_destroy(mCr);
     cairo_surface_destroy(mSurface);
@@ -299,15 +301,18 @@ IGraphicsCairo::Raster IGraphicsCairo::Rasterise(Paint paint, Trace& trace, int 
 
 void IGraphicsCairo::Composite(const IColor& colour, const CoverageCache::Mask& mask)
 {
-    const double a = clamped(colour.A);
-    const pixman_color_t c{premultipliedShort(clamped(colour.R), a), premultipliedShort(clamped(colour.G), a),
-                           premultipliedShort(clamped(colour.B), a), premultipliedShort(1.0, a)};
-    pixman_image_t* source = pixman_image_create_solid_fill(&c);
-    pixman_image_composite32(PIXMAN_OP_OVER, source, mask.image, mPixels, 0, 0, 0, 0, mask.x, mask.y,
+    if (!mSource || colour != mSourceColour) {
+        if (mSource)
+            pixman_image_unref(mSource);
+        const double a = clamped(colour.A);
+        const pixman_color_t c{premultipliedShort(clamped(colour.R), a), premultipliedShort(clamped(colour.G), a),
+                               premultipliedShort(clamped(colour.B), a), premultipliedShort(1.0, a)};
+        mSource = pixman_image_create_solid_fill(&c);
+        mSourceColour = colour;
+    }
+    pixman_image_composite32(PIXMAN_OP_OVER, mSource, mask.image, mPixels, 0, 0, 0, 0, mask.x, mask.y,
                              pixman_image_get_width(mask.image), pixman_image_get_height(mask.image));
-    pixman_image_unref(source);
 }
-
 
 void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r, const IBlend*)
 {

@@ -80,6 +80,8 @@ private:
     cairo_surface_t* mSurface = nullptr;
     cairo_t* mCr = nullptr;
     pixman_image_t* mPixels = nullptr; // the frame's pixels, for compositing masks
+    pixman_image_t* mSource = nullptr; // the colour last composited
+    IColor mSourceColour;
     IRECT mClip;                       // the clip last set; empty for none
     bool mClearPending = false;
     CoverageCache mCoverage;
