@@ -73,6 +73,8 @@ int unpremultiply(std::uint32_t channel, std::uint32_t alpha)
 // Larger masks cost more memory than they save time; such shapes are drawn directly.
 constexpr int kMaxMaskPixels = 512 * 512;
 constexpr std::size_t kCoverageBytes = std::size_t(48) << 20;
+// Cairo fills a large rectangle as fast as a mask is composited.
+constexpr double kMaskedRectPixels = 128 * 128;
 
 // A device coordinate as a pixel index within [0, limit]; not a number counts as 0.
 int pixelIndex(double v, int limit)
@@ -81,7 +83,7 @@ int pixelIndex(double v, int limit)
 }
 
 // Kinds of shape, the first value of a coverage key.
-enum class Shape { RoundRect, RoundRectOutline, Line, Circle, Disc, Triangle, Path };
+enum class Shape { Rect, RoundRect, RoundRectOutline, Line, Circle, Disc, Triangle, Path };
 
 CoverageCache::Key keyOf(Shape shape, std::initializer_list<float> values)
 {
@@ -324,8 +326,13 @@ void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r, const IBlend
     if (coversFrame && colour.A >= 255)
         mClearPending = false; // an opaque fill replaces every pixel
     ClearPending();
+    const auto trace = [&r](cairo_t* cr) { cairo_rectangle(cr, r.L, r.T, r.W(), r.H()); };
+    if (double(r.W()) * r.H() * total * total <= kMaskedRectPixels) {
+        DrawShape(colour, keyOf(Shape::Rect, {r.L, r.T, r.R, r.B}), r, Paint::Fill, trace);
+        return;
+    }
     cairo_new_path(mCr);
-    cairo_rectangle(mCr, r.L, r.T, r.W(), r.H());
+    trace(mCr);
     SetSource(colour);
     cairo_fill(mCr);
 }
