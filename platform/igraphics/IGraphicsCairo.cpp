@@ -83,7 +83,7 @@ int pixelIndex(double v, int limit)
 }
 
 // Kinds of shape, the first value of a coverage key.
-enum class Shape { Rect, RoundRect, RoundRectOutline, Line, Circle, Disc, Triangle, Path };
+enum class Shape { Rect, RoundRect, RoundRectOutline, Line, Circle, Disc, Triangle, Path, Text };
 
 CoverageCache::Key keyOf(Shape shape, std::initializer_list<float> values)
 {
@@ -127,6 +127,25 @@ bool inkedBox(cairo_surface_t* coverage, int& x0, int& y0, int& x1, int& y1)
             }
     }
     return x0 < x1;
+}
+
+// The alpha channel of an ARGB32 image as an A8 image.
+cairo_surface_t* alphaOf(cairo_surface_t* argb)
+{
+    const int w = cairo_image_surface_get_width(argb);
+    const int h = cairo_image_surface_get_height(argb);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_surface_flush(out);
+    const int from = cairo_image_surface_get_stride(argb);
+    const int to = cairo_image_surface_get_stride(out);
+    for (int y = 0; y < h; ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(argb) + y * from);
+        unsigned char* dst = cairo_image_surface_get_data(out) + y * to;
+        for (int x = 0; x < w; ++x)
+            dst[x] = static_cast<unsigned char>(src[x] >> 24);
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
 }
 
 // A copy of the part of an A8 image from (x, y), w by h.
@@ -244,10 +263,10 @@ void IGraphicsCairo::DrawShape(const IColor& colour, CoverageCache::Key key, con
     if (x1 <= x0 || y1 <= y0)
         return;
     if (std::int64_t(x1 - x0) * (y1 - y0) > kMaxMaskPixels) {
+        SetSource(colour);
         cairo_new_path(mCr);
         trace(mCr);
-        SetSource(colour);
-        paint == Paint::Fill ? cairo_fill(mCr) : cairo_stroke(mCr);
+        Ink(mCr, paint);
         return;
     }
     AddClipAndScale(key, paint);
@@ -274,12 +293,14 @@ void IGraphicsCairo::AddClipAndScale(CoverageCache::Key& key, Paint paint) const
 template <typename Trace>
 IGraphicsCairo::Raster IGraphicsCairo::Rasterise(Paint paint, Trace& trace, int x, int y, int w, int h)
 {
-    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    // Glyphs are composited one over another as in the frame, which an A8 target would sum.
+    cairo_surface_t* coverage =
+        cairo_image_surface_create(paint == Paint::Show ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_A8, w, h);
+    // Moved by whole pixels, which keep coverage; the transformation stays the frame's, which text needs.
+    cairo_surface_set_device_offset(coverage, -double(x), -double(y));
     cairo_t* cr = cairo_create(coverage);
     const double total = TotalScale();
-    cairo_matrix_t matrix;
-    cairo_matrix_init(&matrix, total, 0.0, 0.0, total, -double(x), -double(y)); // whole pixels keep coverage
-    cairo_set_matrix(cr, &matrix);
+    cairo_scale(cr, total, total);
     if (!mClip.Empty()) {
         cairo_rectangle(cr, mClip.L, mClip.T, std::max(0.0f, mClip.W()), std::max(0.0f, mClip.H()));
         cairo_clip(cr);
@@ -290,15 +311,28 @@ IGraphicsCairo::Raster IGraphicsCairo::Rasterise(Paint paint, Trace& trace, int 
     cairo_set_miter_limit(cr, cairo_get_miter_limit(mCr));
     cairo_new_path(cr);
     trace(cr);
-    paint == Paint::Fill ? cairo_fill(cr) : cairo_stroke(cr);
+    Ink(cr, paint);
     cairo_destroy(cr);
     cairo_surface_flush(coverage);
+    if (paint == Paint::Show) {
+        cairo_surface_t* alpha = alphaOf(coverage);
+        cairo_surface_destroy(coverage);
+        coverage = alpha;
+    }
     Raster raster;
     int ix0, iy0, ix1, iy1;
     if (inkedBox(coverage, ix0, iy0, ix1, iy1))
         raster = {cropped(coverage, ix0, iy0, ix1 - ix0, iy1 - iy0), x + ix0, y + iy0};
     cairo_surface_destroy(coverage);
     return raster;
+}
+
+void IGraphicsCairo::Ink(cairo_t* cr, Paint paint)
+{
+    if (paint == Paint::Fill)
+        cairo_fill(cr);
+    else if (paint == Paint::Stroke)
+        cairo_stroke(cr);
 }
 
 void IGraphicsCairo::Composite(const IColor& colour, const CoverageCache::Mask& mask)
@@ -498,8 +532,24 @@ float IGraphicsCairo::MeasureText(const IText& text, const char* str, IRECT& bou
 
 void IGraphicsCairo::RenderText(const IText& text, const std::string& utf8, const IRECT& bounds)
 {
-    ClearPending();
-    mText.draw(mCr, text, utf8, bounds);
+    const auto show = [&](cairo_t* cr) { mText.draw(cr, text, utf8, bounds); };
+    if (text.mAngle != 0.0f) { // turned text is rare and reaches past its box: drawn directly
+        ClearPending();
+        SetSource(text.mFGColor);
+        show(mCr);
+        return;
+    }
+    IRECT box = bounds;
+    mText.measure(text, utf8, box);
+    CoverageCache::Key key = keyOf(Shape::Text, {text.mSize, float(text.mAlign), float(text.mVAlign), bounds.L,
+                                                 bounds.T, bounds.R, bounds.B});
+    for (const unsigned char c : text.mFont)
+        key.push_back(float(c));
+    key.push_back(-1.0f); // the font id ends
+    for (const unsigned char c : utf8)
+        key.push_back(float(c));
+    // Glyphs reach past the line's box by less than its height.
+    DrawShape(text.mFGColor, std::move(key), box.GetPadded(text.mSize), Paint::Show, show);
 }
 
 IColor IGraphicsCairo::PixelAt(int px, int py) const

@@ -56,7 +56,8 @@ protected:
     void RenderText(const IText& text, const std::string& utf8, const IRECT& bounds) override;
 
 private:
-    enum class Paint { Fill, Stroke };
+    // What turns the traced path into ink; Show when the trace draws by itself (text).
+    enum class Paint { Fill, Stroke, Show };
 
     void CreateSurface();
     // The frame's clearing waits for its first drawing, which makes it needless when that fills the frame.
@@ -74,6 +75,7 @@ private:
     };
     template <typename Trace>
     Raster Rasterise(Paint paint, Trace& trace, int x, int y, int w, int h);
+    static void Ink(cairo_t* cr, Paint paint);
     void Composite(const IColor& colour, const CoverageCache::Mask& mask);
     void AddClipAndScale(CoverageCache::Key& key, Paint paint) const;
 

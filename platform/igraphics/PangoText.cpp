@@ -39,11 +39,6 @@ bool installed(const std::string& family, bool bold)
     return found;
 }
 
-void setSource(cairo_t* cr, const IColor& c)
-{
-    cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
-}
-
 // Enough for every text of a busy frame, measured or drawn.
 constexpr std::size_t kCachedLayouts = 1024;
 constexpr std::size_t kDrawContexts = 4;
@@ -201,7 +196,6 @@ void PangoText::draw(cairo_t* cr, const IText& text, const std::string& utf8, co
     const IRECT box = place(text, line.width, bounds);
     const float baseline = box.T + text.mSize * font->ascentPerHeight;
     cairo_move_to(cr, box.L - line.logicalX, baseline - line.baseline);
-    setSource(cr, text.mFGColor);
     pango_cairo_show_layout(cr, line.layout);
     cairo_restore(cr);
 }

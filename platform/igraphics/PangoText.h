@@ -26,7 +26,7 @@ public:
     // False when no installed font has the family, or its stand-in.
     bool loadFont(const std::string& id, const std::string& family, ETextStyle style);
     float measure(const IText& text, const std::string& utf8, IRECT& bounds) const;
-    // Draws valid UTF-8 text; a style whose font id is not loaded draws nothing.
+    // Draws valid UTF-8 text in the context's source; a style whose font id is not loaded draws nothing.
     void draw(cairo_t* cr, const IText& text, const std::string& utf8, const IRECT& bounds);
 
 private:
