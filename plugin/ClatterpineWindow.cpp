@@ -124,8 +124,12 @@ void Clatterpine::saveKit()
     WDL_String name(((mEditor.kitName.empty() ? std::string("Kit") : mEditor.kitName) + ".cpk").c_str());
     WDL_String folder = preparedKitFolder();
     graphics->PromptForFile(name, folder, EFileAction::Save, "cpk", [this](const WDL_String& path, const WDL_String&) {
-        if (path.GetLength() > 0 && mDocument.saveFile(path.Get()))
-            mEditor.kitName = cpn::Document::kitNameOf(path.Get());
+        if (path.GetLength() == 0 || !mDocument.saveFile(path.Get()))
+            return;
+        mEditor.kitName = cpn::Document::kitNameOf(path.Get());
+        // The kit's name is not in what a frame compares, and the chooser answers after the press's frame.
+        if (IGraphics* shown = GetUI())
+            shown->SetAllControlsDirty();
     });
 }
 

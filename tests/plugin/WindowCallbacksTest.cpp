@@ -114,6 +114,11 @@ TEST_F(WindowCallbacksTest, ASavedKitTakesTheFilesNameAndOpensAgain)
     EXPECT_EQ("Dusty Room", editor().kitName);
     ASSERT_TRUE(std::filesystem::exists(saved));
 
+    IGraphics& graphics = *plugin().GetUI();
+    graphics.OnFrameTick();
+    editor().saveKitDialog();
+    EXPECT_TRUE(graphics.OnFrameTick()) << "the saved kit's name is drawn";
+
     editor().kitName = "";
     ASSERT_TRUE(document().setLaneName(0, "Boom"));
     editor().openKitDialog();
