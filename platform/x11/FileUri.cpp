@@ -1,14 +1,14 @@
 #include "platform/x11/FileUri.h"
 
-#include <cctype>
-
 namespace cpn::x11 {
 
 namespace {
 
+// ASCII only: the host's locale may count other bytes as letters.
 bool keptAsIs(unsigned char byte)
 {
-    return std::isalnum(byte) || byte == '-' || byte == '.' || byte == '_' || byte == '~' || byte == '/';
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '-'
+           || byte == '.' || byte == '_' || byte == '~' || byte == '/';
 }
 
 } // namespace

@@ -43,7 +43,7 @@ bool waitFor(Display* display, const Awaited& awaited, Clock::time_point deadlin
 struct Property {
     Atom type = None;
     std::string bytes;
-    bool whole = false; // false when the property held more than was asked for
+    bool whole = false; // false when the property held more than maxBytes
 };
 
 // Reads and deletes the property; the length is in bytes for 8-bit data.
@@ -60,7 +60,8 @@ Property takeProperty(Display* display, Window window, Atom property, size_t max
                            &bytesAfter, &data) != Success)
         return result;
     result.type = type;
-    result.whole = bytesAfter == 0;
+    // The read asks for up to 3 bytes beyond maxBytes, being counted in 4-byte units.
+    result.whole = bytesAfter == 0 && (format != 8 || items <= maxBytes);
     if (data && format == 8)
         result.bytes.assign(reinterpret_cast<const char*>(data), items);
     else if (data && format == 32 && items == 1)
@@ -80,7 +81,7 @@ std::optional<std::string> receivePieces(Display* display, Window window, Atom p
         // A notice from before the INCR answer was read finds the property gone: wait for the piece.
         if (piece.type == None)
             continue;
-        if (!piece.whole || text.size() + piece.bytes.size() > ask.maxBytes)
+        if (!piece.whole)
             return std::nullopt;
         if (piece.bytes.empty())
             return text;

@@ -61,13 +61,14 @@ bool XdndSource::handle(const XEvent& event)
         return false;
     switch (event.type) {
     case MotionNotify:
-        if (phase == Phase::Moving)
-            moveTo(event.xmotion.x_root, event.xmotion.y_root, event.xmotion.time);
+        if (!holdsPointer())
+            return false;
+        moveTo(event.xmotion.x_root, event.xmotion.y_root, event.xmotion.time);
         return true;
     case ButtonPress:
-        return true;
+        return holdsPointer();
     case ButtonRelease:
-        if (phase == Phase::Moving)
+        if (holdsPointer())
             release(event.xbutton.time);
         return false;
     case ClientMessage:
@@ -84,6 +85,12 @@ bool XdndSource::handle(const XEvent& event)
     default:
         return false;
     }
+}
+
+// Once the button is up the pointer is the window's again, while the target's answer may still be awaited.
+bool XdndSource::holdsPointer() const
+{
+    return phase == Phase::Moving && !releasePending;
 }
 
 XdndSource::Target XdndSource::targetAt(int rootX, int rootY) const

@@ -23,7 +23,8 @@ public:
     bool begin(std::string uriList, Time time);
     bool active() const { return phase != Phase::Idle; }
 
-    // Takes the pointer and XDND events while a drag runs; returns whether the event belonged to it.
+    // Takes the pointer's events while the drag holds the pointer, and XDND events while a drag runs;
+    // returns whether the event belonged to it.
     // The button release that ends the drag is reported as not taken, so the window sees it as well.
     bool handle(const XEvent& event);
 
@@ -36,6 +37,7 @@ private:
         int version = 0;
     };
 
+    bool holdsPointer() const;
     Target targetAt(int rootX, int rootY) const;
     int awareVersion(Window window) const;
     Window proxyOf(Window window) const;

@@ -6,6 +6,8 @@
 #include "tests/support/XvfbDisplay.h"
 #include "tests/x11/DropTarget.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -91,6 +93,31 @@ TEST(XdndFileDrag, EndsQuietlyWhenReleasedOverNoTarget)
     EXPECT_FALSE(target.dropped);
     // The pointer is free again: the host's window sees the next click.
     EXPECT_TRUE(drag.window->beginFileDrag(drag.clip)) << "a new drag can start";
+}
+
+TEST(XdndFileDrag, GivesTheWindowItsClicksBackWhenATargetNeverAnswers)
+{
+    Drag drag;
+    const Window silent = drag.user.makeWindow(600, 100, 200, 200);
+    const long version = 5;
+    XChangeProperty(drag.user.display, silent, XInternAtom(drag.user.display, "XdndAware", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&version), 1);
+    XSync(drag.user.display, False);
+    const auto record = [&](const WindowEvent& e) { drag.events.push_back(e); };
+    const auto seen = [&](EventKind kind) {
+        return std::any_of(drag.events.begin(), drag.events.end(), [&](const WindowEvent& e) { return e.kind == kind; });
+    };
+    testing_support::writeBytes(drag.clip, "MThd clip bytes");
+    drag.user.movePointer(drag.window->id(), 30, 30);
+    drag.user.button(Button1, true);
+    ASSERT_TRUE(drag.user.pumpUntil(*drag.window, record, [&] { return seen(EventKind::ButtonDown); }));
+    ASSERT_TRUE(drag.window->beginFileDrag(drag.clip));
+    drag.user.movePointer(silent, 50, 50);
+    drag.user.button(Button1, false);
+    ASSERT_TRUE(drag.user.pumpUntil(*drag.window, record, [&] { return seen(EventKind::ButtonUp); }));
+    drag.events.clear();
+    drag.user.click(drag.window->id(), 40, 40);
+    EXPECT_TRUE(drag.user.pumpUntil(*drag.window, record, [&] { return seen(EventKind::ButtonDown); }));
 }
 
 TEST(XdndFileDrag, RefusesAPathThatIsNotAbsolute)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 namespace cpn::x11 {
 namespace {
 
@@ -21,6 +23,15 @@ TEST(FileUri, PercentEncodesEverythingButUnreservedCharactersAndSlashes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.uri, fileUriOf(c.path)) << c.path;
+}
+
+// Hosts set the user's locale, where a Latin-1 one takes bytes such as 0xC3 for letters.
+TEST(FileUri, EncodesTheSameUnderALatin1Locale)
+{
+    ASSERT_NE(nullptr, std::setlocale(LC_CTYPE, "de_DE.ISO-8859-1")) << "Debian: locales-all";
+    const std::string uri = fileUriOf("/a/Caf\xC3\xA9.mid");
+    std::setlocale(LC_CTYPE, "C");
+    EXPECT_EQ("file:///a/Caf%C3%A9.mid", uri);
 }
 
 } // namespace

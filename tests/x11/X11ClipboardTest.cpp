@@ -11,8 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -110,6 +112,62 @@ std::string textOfSize(size_t bytes)
     return text;
 }
 
+// Another program that owns the clipboard and answers every request in one property however large, as
+// some toolkits do where the server takes big requests; it runs on a connection and a thread of its own.
+class OnePieceOwner {
+public:
+    explicit OnePieceOwner(std::string text) : text(std::move(text)), display(XOpenDisplay(nullptr))
+    {
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), window, CurrentTime);
+        XSync(display, False);
+        server = std::thread([this] { serve(); });
+    }
+
+    ~OnePieceOwner()
+    {
+        stop = true;
+        server.join();
+        XCloseDisplay(display);
+    }
+
+private:
+    void serve()
+    {
+        while (!stop) {
+            pollfd ready{ConnectionNumber(display), POLLIN, 0};
+            poll(&ready, 1, 20);
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == SelectionRequest)
+                    answer(event.xselectionrequest);
+            }
+        }
+    }
+
+    void answer(const XSelectionRequestEvent& request)
+    {
+        XChangeProperty(display, request.requestor, request.property, request.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.property = request.property;
+        reply.xselection.time = request.time;
+        XSendEvent(display, request.requestor, False, NoEventMask, &reply);
+        XFlush(display);
+    }
+
+    std::string text;
+    Display* display;
+    Window window = None;
+    std::atomic<bool> stop{false};
+    std::thread server;
+};
+
 struct Host {
     XPeer peer;
     Window window = peer.makeWindow(0, 0, 300, 200);
@@ -160,6 +218,30 @@ TEST(X11Clipboard, TakesAnotherProgramsTextUpToTheLimit)
         writer.write(c.text);
         ASSERT_TRUE(awaitOwner(host.peer, true));
         EXPECT_EQ(c.expected, window->clipboardText(kLimit));
+    }
+}
+
+TEST(X11Clipboard, RefusesATextOverTheLimitThatComesInOnePiece)
+{
+    const struct {
+        const char* name;
+        size_t bytes;
+        bool taken;
+    } cases[] = {
+        {"the largest text", kLimit, true},
+        {"one byte too many", kLimit + 1, false},
+        {"three bytes too many", kLimit + 3, false},
+    };
+    Host host;
+    auto window = host.embed();
+    ASSERT_NE(nullptr, window);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = textOfSize(c.bytes);
+        OnePieceOwner owner(text);
+        const std::string taken = window->clipboardText(kLimit);
+        EXPECT_EQ(c.taken ? c.bytes : 0, taken.size());
+        EXPECT_TRUE(!c.taken || taken == text);
     }
 }
 
