@@ -85,10 +85,10 @@ int pixelIndex(double v, int limit)
 // Kinds of shape, the first value of a coverage key.
 enum class Shape { Rect, RoundRect, RoundRectOutline, Line, Circle, Disc, Triangle, Path, Text };
 
-CoverageCache::Key keyOf(Shape shape, std::initializer_list<float> values)
+// The key begun anew in a buffer kept from shape to shape, so a look-up allocates nothing.
+CoverageCache::Key& keyOf(CoverageCache::Key& key, Shape shape, std::initializer_list<float> values)
 {
-    CoverageCache::Key key;
-    key.reserve(values.size() + 12);
+    key.clear();
     key.push_back(float(shape));
     key.insert(key.end(), values.begin(), values.end());
     return key;
@@ -240,7 +240,7 @@ void IGraphicsCairo::SetSource(const IColor& c)
 }
 
 template <typename Trace>
-void IGraphicsCairo::DrawShape(const IColor& colour, CoverageCache::Key key, const IRECT& ink, Paint paint,
+void IGraphicsCairo::DrawShape(const IColor& colour, CoverageCache::Key& key, const IRECT& ink, Paint paint,
                                Trace trace)
 {
     ClearPending();
@@ -273,7 +273,7 @@ void IGraphicsCairo::DrawShape(const IColor& colour, CoverageCache::Key key, con
     const CoverageCache::Mask* mask = mCoverage.find(key);
     if (!mask) {
         const Raster raster = Rasterise(paint, trace, x0, y0, x1 - x0, y1 - y0);
-        mask = &mCoverage.insert(std::move(key), raster.coverage, raster.x, raster.y);
+        mask = &mCoverage.insert(key, raster.coverage, raster.x, raster.y);
     }
     if (mask->image)
         Composite(colour, *mask);
@@ -362,7 +362,7 @@ void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r, const IBlend
     ClearPending();
     const auto trace = [&r](cairo_t* cr) { cairo_rectangle(cr, r.L, r.T, r.W(), r.H()); };
     if (double(r.W()) * r.H() * total * total <= kMaskedRectPixels) {
-        DrawShape(colour, keyOf(Shape::Rect, {r.L, r.T, r.R, r.B}), r, Paint::Fill, trace);
+        DrawShape(colour, keyOf(mKey, Shape::Rect, {r.L, r.T, r.R, r.B}), r, Paint::Fill, trace);
         return;
     }
     cairo_new_path(mCr);
@@ -376,7 +376,7 @@ void IGraphicsCairo::FillRoundRect(const IColor& colour, const IRECT& r, float c
 {
     if (r.W() <= 0.0f || r.H() <= 0.0f)
         return;
-    DrawShape(colour, keyOf(Shape::RoundRect, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL}), r, Paint::Fill,
+    DrawShape(colour, keyOf(mKey, Shape::RoundRect, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL}), r, Paint::Fill,
               [&](cairo_t* cr) { roundRectPath(cr, r, cRTL, cRTR, cRBR, cRBL); });
 }
 
@@ -388,7 +388,7 @@ void IGraphicsCairo::DrawRoundRect(const IColor& colour, const IRECT& r, float c
     cairo_set_line_width(mCr, thickness);
     cairo_set_line_join(mCr, CAIRO_LINE_JOIN_MITER);
     // Square corners mitre out by half the thickness times the square root of two.
-    DrawShape(colour, keyOf(Shape::RoundRectOutline, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL}),
+    DrawShape(colour, keyOf(mKey, Shape::RoundRectOutline, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL}),
               r.GetPadded(thickness), Paint::Stroke, [&](cairo_t* cr) { roundRectPath(cr, r, cRTL, cRTR, cRBR, cRBL); });
 }
 
@@ -400,7 +400,7 @@ void IGraphicsCairo::DrawLine(const IColor& colour, float x1, float y1, float x2
     cairo_set_line_width(mCr, thickness);
     cairo_set_line_cap(mCr, CAIRO_LINE_CAP_BUTT);
     const IRECT ink = IRECT(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)).GetPadded(thickness);
-    DrawShape(colour, keyOf(Shape::Line, {x1, y1, x2, y2}), ink, Paint::Stroke, [&](cairo_t* cr) {
+    DrawShape(colour, keyOf(mKey, Shape::Line, {x1, y1, x2, y2}), ink, Paint::Stroke, [&](cairo_t* cr) {
         cairo_move_to(cr, x1, y1);
         cairo_line_to(cr, x2, y2);
     });
@@ -413,7 +413,7 @@ void IGraphicsCairo::DrawCircle(const IColor& colour, float cx, float cy, float 
     cairo_set_line_width(mCr, thickness);
     // The open arc takes the context's caps, which reach half the thickness beyond its end.
     const IRECT ink = IRECT(cx - r, cy - r, cx + r, cy + r).GetPadded(thickness);
-    DrawShape(colour, keyOf(Shape::Circle, {cx, cy, r}), ink, Paint::Stroke,
+    DrawShape(colour, keyOf(mKey, Shape::Circle, {cx, cy, r}), ink, Paint::Stroke,
               [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
 }
 
@@ -421,7 +421,7 @@ void IGraphicsCairo::FillCircle(const IColor& colour, float cx, float cy, float 
 {
     if (r <= 0.0f)
         return;
-    DrawShape(colour, keyOf(Shape::Disc, {cx, cy, r}), IRECT(cx - r, cy - r, cx + r, cy + r), Paint::Fill,
+    DrawShape(colour, keyOf(mKey, Shape::Disc, {cx, cy, r}), IRECT(cx - r, cy - r, cx + r, cy + r), Paint::Fill,
               [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
 }
 
@@ -429,7 +429,7 @@ void IGraphicsCairo::FillTriangle(const IColor& colour, float x1, float y1, floa
                                   const IBlend*)
 {
     const IRECT ink(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
-    DrawShape(colour, keyOf(Shape::Triangle, {x1, y1, x2, y2, x3, y3}), ink, Paint::Fill, [&](cairo_t* cr) {
+    DrawShape(colour, keyOf(mKey, Shape::Triangle, {x1, y1, x2, y2, x3, y3}), ink, Paint::Fill, [&](cairo_t* cr) {
         cairo_move_to(cr, x1, y1);
         cairo_line_to(cr, x2, y2);
         cairo_line_to(cr, x3, y3);
@@ -475,7 +475,7 @@ void IGraphicsCairo::StrokePath(const std::vector<PathCommand>& path, const ICol
     cairo_set_line_cap(mCr, capOf(options.mCapOption));
     cairo_set_line_join(mCr, joinOf(options.mJoinOption));
     cairo_set_miter_limit(mCr, options.mMiterLimit);
-    CoverageCache::Key key = keyOf(Shape::Path, {});
+    CoverageCache::Key& key = keyOf(mKey, Shape::Path, {});
     IRECT ink(INFINITY, INFINITY, -INFINITY, -INFINITY);
     const auto reach = [&ink](float x, float y, float r) {
         ink = {std::min(ink.L, x - r), std::min(ink.T, y - r), std::max(ink.R, x + r), std::max(ink.B, y + r)};
@@ -503,7 +503,7 @@ void IGraphicsCairo::StrokePath(const std::vector<PathCommand>& path, const ICol
     // Mitred joins reach at most half the thickness times the limit; square caps half the thickness times
     // the square root of two.
     const float join = options.mJoinOption == ELineJoin::Miter ? std::max(options.mMiterLimit, 1.5f) : 1.5f;
-    DrawShape(colour, std::move(key), ink.GetPadded(0.5f * thickness * join), Paint::Stroke, [&](cairo_t* cr) {
+    DrawShape(colour, key, ink.GetPadded(0.5f * thickness * join), Paint::Stroke, [&](cairo_t* cr) {
         for (const PathCommand& c : path) {
             switch (c.kind) {
             case PathCommand::Kind::MoveTo: cairo_move_to(cr, c.v[0], c.v[1]); break;
@@ -541,7 +541,7 @@ void IGraphicsCairo::RenderText(const IText& text, const std::string& utf8, cons
     }
     IRECT box = bounds;
     mText.measure(text, utf8, box);
-    CoverageCache::Key key = keyOf(Shape::Text, {text.mSize, float(text.mAlign), float(text.mVAlign), bounds.L,
+    CoverageCache::Key& key = keyOf(mKey, Shape::Text, {text.mSize, float(text.mAlign), float(text.mVAlign), bounds.L,
                                                  bounds.T, bounds.R, bounds.B});
     for (const unsigned char c : text.mFont)
         key.push_back(float(c));
@@ -549,7 +549,7 @@ void IGraphicsCairo::RenderText(const IText& text, const std::string& utf8, cons
     for (const unsigned char c : utf8)
         key.push_back(float(c));
     // Glyphs reach past the line's box by less than its height.
-    DrawShape(text.mFGColor, std::move(key), box.GetPadded(text.mSize), Paint::Show, show);
+    DrawShape(text.mFGColor, key, box.GetPadded(text.mSize), Paint::Show, show);
 }
 
 IColor IGraphicsCairo::PixelAt(int px, int py) const

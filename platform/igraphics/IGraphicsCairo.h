@@ -67,7 +67,7 @@ private:
     // Fills or strokes (with the context's line settings) the path that trace builds, whose ink lies within
     // inkBounds; key names the path. The coverage comes from the cache when the same shape was drawn before.
     template <typename Trace>
-    void DrawShape(const IColor& colour, CoverageCache::Key key, const IRECT& inkBounds, Paint paint, Trace trace);
+    void DrawShape(const IColor& colour, CoverageCache::Key& key, const IRECT& inkBounds, Paint paint, Trace trace);
     struct Raster {
         cairo_surface_t* coverage = nullptr; // null when the shape covers no pixel
         int x = 0;
@@ -87,6 +87,7 @@ private:
     IRECT mClip;                       // the clip last set; empty for none
     bool mClearPending = false;
     CoverageCache mCoverage;
+    CoverageCache::Key mKey; // the key of the shape being drawn
     PangoText mText;
 };
 
