@@ -1,5 +1,7 @@
 #include "platform/x11/XdndSource.h"
 
+#include "platform/x11/ClientMessage.h"
+
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
 
@@ -224,16 +226,8 @@ void XdndSource::leave()
 void XdndSource::send(Atom type, long l1, long l2, long l3, long l4)
 {
     XEvent message{};
-    message.xclient.type = ClientMessage;
+    message.xclient = clientMessage(window, target.window, type, {l1, l2, l3, l4});
     message.xclient.display = display;
-    message.xclient.window = target.window;
-    message.xclient.message_type = type;
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = long(window);
-    message.xclient.data.l[1] = l1;
-    message.xclient.data.l[2] = l2;
-    message.xclient.data.l[3] = l3;
-    message.xclient.data.l[4] = l4;
     XSendEvent(display, target.messages, False, NoEventMask, &message);
     XFlush(display);
 }

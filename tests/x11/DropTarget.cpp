@@ -2,6 +2,8 @@
 
 #include "tests/x11/DropTarget.h"
 
+#include "platform/x11/ClientMessage.h"
+
 #include <X11/Xatom.h>
 
 namespace cpn::testing_support {
@@ -77,15 +79,7 @@ void DropTarget::onMessage(const XClientMessageEvent& message)
 void DropTarget::reply(Window to, Atom type, long l1, long l2, long l3, long l4)
 {
     XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = to;
-    message.xclient.message_type = type;
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = long(window);
-    message.xclient.data.l[1] = l1;
-    message.xclient.data.l[2] = l2;
-    message.xclient.data.l[3] = l3;
-    message.xclient.data.l[4] = l4;
+    message.xclient = x11::clientMessage(window, to, type, {l1, l2, l3, l4});
     XSendEvent(peer.display, to, False, NoEventMask, &message);
     XSync(peer.display, False);
 }
