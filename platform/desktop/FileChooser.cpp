@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -15,8 +16,19 @@ namespace cpn::desktop {
 
 namespace {
 
-// A path is a line; anything longer than this is not an answer.
+// A path and its line feed; anything longer than this is not an answer.
 constexpr size_t kMaxAnswerBytes = 64 * 1024;
+
+// The chooser prints the path and one line feed. A file name may hold line feeds of its own, so only that last
+// one goes; an answer that cannot be a whole path (cut by the limit, or holding a zero byte) gives none.
+std::string pathOf(std::string answer)
+{
+    if (answer.size() > kMaxAnswerBytes || answer.find('\0') != std::string::npos)
+        return {};
+    if (!answer.empty() && answer.back() == '\n')
+        answer.pop_back();
+    return answer;
+}
 
 std::string inFolder(const std::string& folder, const std::string& name)
 {
@@ -72,8 +84,14 @@ bool FileChooser::start(const ChooserRequest& request, std::function<void(const 
         arguments = kdialogArguments(request);
     }
     int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
+    // Only our end waits for nothing: the chooser writes as any program does, blocking while the pipe is full.
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return false;
+    if (fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK) != 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return false;
+    }
     child = spawnProgram(program, arguments, pipeEnds[1]);
     close(pipeEnds[1]);
     if (child < 0) {
@@ -97,7 +115,7 @@ void FileChooser::poll()
         return;
     readOutput();
     const bool chosen = ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::string path = answer.substr(0, answer.find('\n'));
+    std::string path = pathOf(std::move(answer));
     auto deliver = std::move(onChosen);
     child = -1;
     reset();
@@ -123,8 +141,9 @@ void FileChooser::readOutput()
         const ssize_t got = read(output, buffer, sizeof buffer);
         if (got <= 0)
             return;
-        if (answer.size() < kMaxAnswerBytes)
-            answer.append(buffer, size_t(got));
+        // One byte over the limit is kept, so that an answer too long for it is known as such.
+        if (answer.size() <= kMaxAnswerBytes)
+            answer.append(buffer, std::min(size_t(got), kMaxAnswerBytes + 1 - answer.size()));
     }
 }
 

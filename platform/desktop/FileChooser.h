@@ -31,7 +31,8 @@ public:
     bool running() const { return child > 0; }
 
     // Never waits. When the chooser has ended with a path, calls the start's function with it (on the
-    // caller's thread); a cancel or a failure calls nothing.
+    // caller's thread): what the chooser printed less its closing line feed, never cut short. A cancel, a
+    // failure or an answer that cannot be a whole path calls nothing.
     void poll();
 
     // Ends an open chooser and forgets its answer.

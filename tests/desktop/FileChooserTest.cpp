@@ -89,6 +89,47 @@ TEST(FileChooser, GivesNoAnswerWhenTheUserCancelsOrNoChooserExists)
     }
 }
 
+// A file name may hold line feeds: only the one that ends the answer goes, and nothing is cut at another.
+TEST(FileChooser, TakesThePathWholeOrNotAtAll)
+{
+    const struct {
+        const char* name;
+        std::string printed;
+        std::optional<std::string> answer;
+    } cases[] = {
+        {"a line feed inside", "/k/a\nb.cpk\n", "/k/a\nb.cpk"},
+        {"a name ending in a line feed", "/k/a.cpk\n\n", "/k/a.cpk\n"},
+        {"no closing line feed", "/k/a.cpk", "/k/a.cpk"},
+        {"a zero byte", std::string("/k/a\0b.cpk\n", 11), std::nullopt},
+        {"longer than any answer", "/" + std::string(70000, 'x') + "\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePrograms programs;
+        testing_support::writeBytes(programs.file("answer"), c.printed);
+        programs.add("zenity", "/bin/cat '" + programs.file("answer") + "'");
+        FileChooser chooser;
+        EXPECT_EQ(c.answer, answerOf(chooser, kSave));
+    }
+}
+
+// The chooser asked before replacing the file it was given; the save goes there and nowhere else.
+TEST(FileChooser, ASaveToANameWithALineFeedLeavesTheFileBeforeItAlone)
+{
+    FakePrograms programs;
+    const std::string other = programs.file("a");
+    const std::string chosen = other + "\nb.cpk";
+    testing_support::writeBytes(other, "theirs");
+    testing_support::writeBytes(programs.file("answer"), chosen + "\n");
+    programs.add("zenity", "/bin/cat '" + programs.file("answer") + "'");
+    FileChooser chooser;
+    const std::optional<std::string> path = answerOf(chooser, kSave);
+    ASSERT_TRUE(path.has_value());
+    testing_support::writeBytes(*path, "kit");
+    EXPECT_EQ("theirs", readBytes(other));
+    EXPECT_EQ("kit", readBytes(chosen));
+}
+
 TEST(FileChooser, RunsOneAtATimeAndEndsAnOpenChooserWhenClosed)
 {
     FakePrograms programs;
