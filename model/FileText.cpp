@@ -95,6 +95,16 @@ bool readFileText(const std::string& path, std::string& text, size_t maxBytes)
     return true;
 }
 
+bool appendFileText(const std::string& path, std::string_view text)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 ? !isRegularFile(status) : errno != ENOENT)
+        return false;
+    const Descriptor file(
+        open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    return file.fd >= 0 && fstat(file.fd, &status) == 0 && isRegularFile(status) && writeAll(file.fd, text);
+}
+
 bool replaceFileText(const std::string& path, std::string_view text)
 {
     std::filesystem::path target;

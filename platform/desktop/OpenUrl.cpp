@@ -1,10 +1,9 @@
 #include "platform/desktop/OpenUrl.h"
 
+#include "model/FileText.h"
 #include "model/Settings.h"
 #include "platform/desktop/FindProgram.h"
 #include "platform/desktop/SpawnProgram.h"
-
-#include <fstream>
 
 namespace cpn::desktop {
 
@@ -21,7 +20,7 @@ bool logManualAddress(const std::string& address)
     const std::string log = openUrlLogFile();
     if (log.empty())
         return false;
-    std::ofstream(log, std::ios::app) << address << '\n';
+    appendFileText(log, address + '\n');
     return true;
 }
 

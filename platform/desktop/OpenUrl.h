@@ -9,7 +9,8 @@ namespace cpn::desktop {
 bool openUrl(const std::string& address);
 
 // The manual link's rule: when CPN_OPEN_URL_FILE names a file, the address and a line feed are appended
-// to it and true is returned, whether or not the file could be written; the caller then opens no browser.
+// to it (only to a regular file or a new one, never waiting) and true is returned, whether or not the file
+// could be written; the caller then opens no browser.
 // False when the variable is not set (or empty).
 bool logManualAddress(const std::string& address);
 

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 namespace cpn::desktop {
 namespace {
@@ -52,6 +58,28 @@ TEST(OpenUrl, TheManualGoesToTheLogFileWhenOneIsNamed)
     EXPECT_FALSE(logManualAddress(kAddress));
     unsetenv("CPN_OPEN_URL_FILE");
     EXPECT_FALSE(logManualAddress(kAddress));
+}
+
+// The host's main thread asks: a FIFO, with or without a reader, is neither waited for nor written to.
+TEST(OpenUrl, TheLogFileIsARegularFileOrANewOne)
+{
+    ScratchFolder folder;
+    const std::string fifo = folder.file("urls.fifo");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    setenv("CPN_OPEN_URL_FILE", fifo.c_str(), 1);
+
+    auto logged = std::async(std::launch::async, [] { return logManualAddress(kAddress); });
+    const bool returned = logged.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "blocked on a FIFO nobody reads";
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_LE(0, reader);
+    EXPECT_TRUE(logged.get());
+
+    EXPECT_TRUE(logManualAddress(kAddress));
+    char byte = 0;
+    EXPECT_GE(0, read(reader, &byte, 1)) << "nothing written to a FIFO that is read";
+    close(reader);
+    unsetenv("CPN_OPEN_URL_FILE");
 }
 
 } // namespace
