@@ -17,7 +17,11 @@ std::string saveSettings(const Settings& settings);
 // All three fields are replaced on success; on failure settings stay as they were.
 bool loadSettings(std::string_view text, Settings& settings);
 
-// The per-user settings folder, or empty when the environment names none.
+// The user's own Clatterpine folder: APPDATA's with "\\Clatterpine", else HOME's with
+// "/Library/Application Support/Clatterpine", else empty. A variable set to the empty text counts as not set,
+// so that it never gives a folder at the file system's root or in the working folder.
+std::string userFolder();
+// CPN_SETTINGS_DIR when it is set, else the user's folder.
 std::string settingsFolder();
 // settings.json inside the settings folder, or empty without one.
 std::string settingsFilePath();

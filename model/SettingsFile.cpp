@@ -15,15 +15,20 @@ constexpr size_t kMaxSettingsBytes = size_t(64) << 10;
 
 } // namespace
 
-std::string settingsFolder()
+std::string userFolder()
 {
-    if (std::string folder = environment("CPN_SETTINGS_DIR"); !folder.empty())
-        return folder;
     if (std::string appData = environment("APPDATA"); !appData.empty())
         return appData + "\\Clatterpine";
     if (std::string home = environment("HOME"); !home.empty())
         return home + "/Library/Application Support/Clatterpine";
     return {};
+}
+
+std::string settingsFolder()
+{
+    if (std::string folder = environment("CPN_SETTINGS_DIR"); !folder.empty())
+        return folder;
+    return userFolder();
 }
 
 std::string settingsFilePath()

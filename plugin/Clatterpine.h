@@ -60,8 +60,7 @@ public:
     // and the zoom.
     void fitWindow();
 
-    // The folder the kit's choosers start in: APPDATA's (set, even empty) with "\Clatterpine", else
-    // HOME's with "/Library/Application Support/Clatterpine", else none.
+    // The folder the kit's choosers start in: the user's folder, as for the settings.
     static std::string kitFolder();
     // The framework's make-graphics and layout functions, and the key function the layout installs.
     std::unique_ptr<iplug::igraphics::IGraphics> createEditorGraphics();

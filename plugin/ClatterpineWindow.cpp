@@ -8,10 +8,10 @@
 #include "editor/ZoomCorner.h"
 #include "engine/DragFolder.h"
 #include "engine/PatternExport.h"
+#include "model/Settings.h"
 #include "platform/desktop/OpenUrl.h"
 #include "platform/igraphics/MakeGraphics.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -45,11 +45,7 @@ std::string Clatterpine::clipboardText()
 
 std::string Clatterpine::kitFolder()
 {
-    if (const char* appData = std::getenv("APPDATA"))
-        return std::string(appData) + "\\Clatterpine";
-    if (const char* home = std::getenv("HOME"))
-        return std::string(home) + "/Library/Application Support/Clatterpine";
-    return {};
+    return cpn::userFolder();
 }
 
 std::unique_ptr<IGraphics> Clatterpine::createEditorGraphics()

@@ -55,6 +55,7 @@ protected:
     PluginSession session;
 };
 
+// An empty variable counts as not set, so neither gives a folder at the root or in the working folder.
 TEST_F(WindowCallbacksTest, TheKitFolderComesFromAppDataElseHome)
 {
     const struct {
@@ -63,9 +64,10 @@ TEST_F(WindowCallbacksTest, TheKitFolderComesFromAppDataElseHome)
         std::string folder;
     } cases[] = {
         {"C:\\Users\\u\\AppData\\Roaming", "/home/u", "C:\\Users\\u\\AppData\\Roaming\\Clatterpine"},
-        {"", "/home/u", "\\Clatterpine"},
+        {"", "/home/u", "/home/u/Library/Application Support/Clatterpine"},
         {std::nullopt, "/home/u", "/home/u/Library/Application Support/Clatterpine"},
-        {std::nullopt, "", "/Library/Application Support/Clatterpine"},
+        {std::nullopt, "", ""},
+        {"", "", ""},
         {std::nullopt, std::nullopt, ""},
     };
     for (const auto& c : cases) {
@@ -103,6 +105,25 @@ TEST_F(WindowCallbacksTest, TheKitChoosersStartInTheKitFolderAndACancelChangesNo
     EXPECT_EQ(before, saveProjectText(document().project));
     EXPECT_EQ("", editor().kitName);
     EXPECT_EQ(0u, ScratchFolder::entriesOf(kits()));
+}
+
+TEST_F(WindowCallbacksTest, EmptyAppDataAndHomeMakeNoFolder)
+{
+    const std::filesystem::path root = "/Library";
+    const bool rootHadOne = std::filesystem::exists(root);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path);
+    env.set("APPDATA", "");
+    env.set("HOME", "");
+    open();
+    editor().openKitDialog();
+    editor().saveKitDialog();
+    std::filesystem::current_path(before);
+    ASSERT_EQ(2u, services().fileRequests.size());
+    EXPECT_EQ("", services().fileRequests[0].folder);
+    EXPECT_EQ("", services().fileRequests[1].folder);
+    EXPECT_EQ(0u, folder.entries()) << "nothing in the working folder";
+    EXPECT_EQ(rootHadOne, std::filesystem::exists(root)) << "nothing at the root";
 }
 
 TEST_F(WindowCallbacksTest, ASavedKitTakesTheFilesNameAndOpensAgain)
