@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <mutex>
+#include <optional>
 #include <string_view>
 
 #include <dirent.h>
@@ -85,6 +87,22 @@ Created createExclusively(int folder, const std::string& name, const std::vector
     return Created::Failed;
 }
 
+struct FolderIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Only the tests set it, standing in for a folder of another user's, which only root can make.
+std::optional<FolderIdentity> gAnotherUsersFolder;
+
+bool isThisUsers(const struct stat& status)
+{
+    if (gAnotherUsersFolder && gAnotherUsersFolder->device == status.st_dev
+        && gAnotherUsersFolder->inode == status.st_ino)
+        return false;
+    return status.st_uid == geteuid();
+}
+
 // The folder `name` inside `parent`, made when missing, opened without following a link; -1 unless it is a
 // folder of this user's that no one else may enter.
 Descriptor openPrivateFolder(int parent, const std::string& name)
@@ -93,7 +111,7 @@ Descriptor openPrivateFolder(int parent, const std::string& name)
         return Descriptor(-1);
     Descriptor folder(openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;
-    if (folder.fd < 0 || fstat(folder.fd, &status) != 0 || status.st_uid != geteuid() || (status.st_mode & 077) != 0)
+    if (folder.fd < 0 || fstat(folder.fd, &status) != 0 || !isThisUsers(status) || (status.st_mode & 077) != 0)
         return Descriptor(-1);
     return folder;
 }
@@ -161,17 +179,47 @@ int cleanFolder(int folder, int hours)
     return removed;
 }
 
+fs::path temporaryFolder()
+{
+    std::error_code ec;
+    fs::path temporary = fs::temp_directory_path(ec);
+    return ec ? fs::path(".") : temporary;
+}
+
+std::string userFolderName()
+{
+    return "Clatterpine-" + std::to_string(geteuid());
+}
+
 // The user's runtime folder is the user's alone; the temporary folder is shared, so the user's own folder there
 // carries the user's id.
-fs::path privateBase()
+fs::path usualPrivateBase()
 {
     if (const std::string runtime = environment("XDG_RUNTIME_DIR"); !runtime.empty())
         return fs::path(runtime) / "Clatterpine";
-    std::error_code ec;
-    fs::path temporary = fs::temp_directory_path(ec);
-    if (ec)
-        temporary = ".";
-    return temporary / ("Clatterpine-" + std::to_string(geteuid()));
+    return temporaryFolder() / userFolderName();
+}
+
+// A name nobody can have taken beforehand; empty when none could be made.
+fs::path makeFreshPrivateFolder()
+{
+    std::string name = (temporaryFolder() / (userFolderName() + "-XXXXXX")).string();
+    return mkdtemp(name.data()) ? fs::path(name) : fs::path();
+}
+
+// Once someone else holds the usual folder, for instance another user who made it first in the shared
+// temporary folder, a fresh one takes its place for the rest of the process.
+fs::path privateBase()
+{
+    static std::mutex guard;
+    static fs::path fresh;
+    const std::lock_guard<std::mutex> locked(guard);
+    if (!fresh.empty() && makePrivateFolder(fresh))
+        return fresh;
+    if (const fs::path usual = usualPrivateBase(); makePrivateFolder(usual))
+        return usual;
+    fresh = makeFreshPrivateFolder();
+    return fresh;
 }
 
 } // namespace
@@ -187,7 +235,15 @@ bool makePrivateFolder(const fs::path& folder)
 fs::path dragFolder()
 {
     const fs::path base = privateBase();
-    return makePrivateFolder(base) ? base / "drag" : fs::path();
+    return base.empty() ? fs::path() : base / "drag";
+}
+
+void countAsAnotherUsersFolder(const fs::path& folder)
+{
+    struct stat status;
+    gAnotherUsersFolder.reset();
+    if (lstat(folder.c_str(), &status) == 0)
+        gAnotherUsersFolder = FolderIdentity{status.st_dev, status.st_ino};
 }
 
 std::string dragFileName(const std::string& name, uint64_t number)

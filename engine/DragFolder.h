@@ -9,8 +9,14 @@ namespace cpn {
 
 // <user's runtime folder>/Clatterpine/drag, else <temporary folder>/Clatterpine-<user id>/drag (./ without a
 // temporary folder). The folder above drag, the private base, is made here and must be private
-// (makePrivateFolder); when it is not, the result is empty. drag itself is made by writeDragFile.
+// (makePrivateFolder). When something else holds its place, a fresh private base made under a new name in the
+// temporary folder serves instead, for the rest of the process; the result is empty only when none could be
+// made. drag itself is made by writeDragFile.
 std::filesystem::path dragFolder();
+
+// For the tests, which cannot give a folder to another user without being root: the folder now at the path
+// counts as another user's from here on, in place of any counted before (none for an empty path).
+void countAsAnotherUsersFolder(const std::filesystem::path& folder);
 
 // Makes the folder, open to its user alone, unless something is there already; true when what is there, looked at
 // without following a link, is a folder of this user's that no one else may enter.

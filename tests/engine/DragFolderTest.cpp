@@ -255,17 +255,66 @@ TEST_F(DragFolderTest, RefusesAFolderThatIsNotPrivate)
     }
 }
 
-TEST_F(DragFolderTest, NoFolderWhenTheOneAboveDragIsNotPrivate)
+// Another user's folder, made for real when the tests run as root.
+void giveToAnotherUser(const fs::path& folder)
+{
+    if (geteuid() == 0)
+        EXPECT_EQ(0, chown(folder.c_str(), 65534, 65534));
+    else
+        countAsAnotherUsersFolder(folder);
+}
+
+// Whoever made the user's folder in the shared temporary folder first, the drag writes its clip in a folder
+// made afresh under a new name, for the rest of the process, and leaves theirs alone.
+TEST_F(DragFolderTest, AFolderTakenBySomeoneElseGivesWayToAFreshOne)
 {
     const std::string own = "Clatterpine-" + std::to_string(geteuid());
-    fs::create_directory(root / "theirs");
-    fs::create_directory_symlink(root / "theirs", root / own);
-    testing_support::ScopedEnvironment environment;
-    environment.set("XDG_RUNTIME_DIR", std::nullopt);
-    environment.set("TMPDIR", root.string());
-    EXPECT_EQ(fs::path(), dragFolder());
-    EXPECT_EQ("", writeDragFile(dragFolder(), "Intro", {1}));
-    EXPECT_EQ(0u, testing_support::ScratchFolder::entriesOf(root / "theirs"));
+    const RefusedFolder cases[] = {
+        {"another user's folder", [](const fs::path& folder, const fs::path&) {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::owner_all);
+             fs::create_directory(folder / "drag");
+             fs::permissions(folder / "drag", fs::perms::owner_all);
+             writeBytes(folder / "drag" / "song.mid", "");
+             age(folder / "drag" / "song.mid", 25);
+             giveToAnotherUser(folder);
+         }},
+        {"a link to their folder", [](const fs::path& folder, const fs::path& elsewhere) {
+             fs::create_directory_symlink(elsewhere, folder);
+         }},
+        {"a file", [](const fs::path& folder, const fs::path&) { writeBytes(folder, "theirs"); }},
+    };
+    for (const RefusedFolder& c : cases) {
+        testing_support::ScratchFolder scratch;
+        testing_support::ScopedEnvironment environment;
+        environment.set("XDG_RUNTIME_DIR", std::nullopt);
+        environment.set("TMPDIR", scratch.path.string());
+        const fs::path elsewhere = scratch.path / "theirs";
+        fs::create_directories(elsewhere / "drag");
+        fs::permissions(elsewhere, fs::perms::owner_all);
+        fs::permissions(elsewhere / "drag", fs::perms::owner_all);
+        writeBytes(elsewhere / "drag" / "song.mid", "");
+        age(elsewhere / "drag" / "song.mid", 25);
+        c.arrange(scratch.path / own, elsewhere);
+
+        const fs::path folder = dragFolder();
+        const fs::path base = folder.parent_path();
+        EXPECT_EQ(scratch.path, base.parent_path()) << c.what;
+        EXPECT_EQ(0u, base.filename().string().rfind(own + "-", 0)) << c.what;
+        EXPECT_EQ(own.size() + 7, base.filename().string().size()) << c.what;
+        EXPECT_EQ(fs::perms::owner_all, fs::status(base).permissions()) << c.what;
+        const std::string clip = writeDragFile(folder, "Intro", {1, 2});
+        EXPECT_EQ(std::string("\x01\x02"), readBytes(clip)) << c.what;
+        EXPECT_EQ(folder, dragFolder()) << c.what << ": the same folder for the next drag";
+
+        EXPECT_TRUE(fs::exists(elsewhere / "drag" / "song.mid")) << c.what;
+        EXPECT_EQ(1u, testing_support::ScratchFolder::entriesOf(elsewhere / "drag")) << c.what;
+        if (fs::is_directory(fs::symlink_status(scratch.path / own))) {
+            EXPECT_TRUE(fs::exists(scratch.path / own / "drag" / "song.mid")) << c.what;
+            EXPECT_EQ(1u, testing_support::ScratchFolder::entriesOf(scratch.path / own / "drag")) << c.what;
+        }
+        countAsAnotherUsersFolder({}); // the folder goes with the scratch folder, and its number may come back
+    }
 }
 
 // Between two drags something may put a link in the place of the private base or of drag, to a folder that
