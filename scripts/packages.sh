@@ -7,5 +7,5 @@ CPN_BUILD_PACKAGES=(
 CPN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
   midicsv python3 locales-all clang libclang-rt-dev ardour
-  xvfb xclip libxtst-dev fonts-dejavu-core xdotool x11-apps x11-utils
+  xvfb xclip libxtst-dev fonts-dejavu-core xdotool x11-apps x11-utils openbox
 )

@@ -4,6 +4,7 @@
 #include "platform/x11/EventTranslation.h"
 #include "platform/x11/FileUri.h"
 #include "platform/x11/InProcessClipboard.h"
+#include "platform/x11/KeyboardFocus.h"
 #include "platform/x11/SelectionRequest.h"
 #include "platform/x11/SelectionServer.h"
 #include "platform/x11/XErrorTrap.h"
@@ -107,6 +108,7 @@ ChildWindow::~ChildWindow()
     {
         XErrorTrap trap(display);
         InProcessClipboard::removeWindow(window);
+        giveFocusBack(display, window, state->parent, state->lastTime);
         XFreeGC(display, state->gc);
         state.reset(); // the drag and the selections let go while the window still exists
         XDestroyWindow(display, window);
@@ -155,6 +157,8 @@ void ChildWindow::dispatch(const std::function<void(const WindowEvent&)>& onEven
             continue;
         if (translated.time != 0)
             state->lastTime = translated.time;
+        if (translated.kind == EventKind::ButtonDown || translated.kind == EventKind::ButtonUp)
+            takeFocus(state->display, state->window, translated.time);
         onEvent(translated);
     }
 }

@@ -13,7 +13,7 @@ namespace cpn::x11 {
 // A child window of another program's window (a host's editor socket), on an X connection of its own.
 // Everything runs on the thread that opened it: the owner registers fileDescriptor() with its run loop
 // and calls dispatch() when it is readable. Closing (destruction) destroys the window and closes the
-// connection, and gives up the clipboard and any drag.
+// connection, and gives up the clipboard, any drag and the keyboard focus (back to the parent).
 class ChildWindow {
 public:
     struct Options {
@@ -38,7 +38,7 @@ public:
     int height() const;
 
     // Reads every event waiting on the connection, serves clipboard and drag requests, and hands the rest
-    // on as window events.
+    // on as window events. A click takes the keyboard focus.
     void dispatch(const std::function<void(const WindowEvent&)>& onEvent);
 
     // Shows a frame of premultiplied ARGB32 pixels (a Cairo image surface's data) at the top left corner;

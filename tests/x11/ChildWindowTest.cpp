@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace cpn::x11 {
@@ -191,6 +192,76 @@ TEST(ChildWindow, ReportsThePointerCrossingAndTheFocus)
     embedded.await(EventKind::FocusGained);
     XSetInputFocus(embedded.peer.display, embedded.host, RevertToParent, CurrentTime);
     embedded.await(EventKind::FocusLost);
+}
+
+// A press takes the keyboard focus, as under a window manager the host's toplevel has it and acts on
+// keys before handing them on; closing gives it back to the host's window.
+TEST(ChildWindow, TakesTheFocusWhenPressedAndGivesItBackWhenClosed)
+{
+    Embedded embedded;
+    embedded.settle();
+    const Window id = embedded.window->id();
+    embedded.peer.click(id, 40, 30, 4);
+    embedded.await(EventKind::Wheel);
+    EXPECT_NE(id, embedded.peer.focus()) << "the wheel leaves the focus alone";
+
+    embedded.peer.click(id, 40, 30);
+    embedded.await(EventKind::ButtonUp);
+    EXPECT_EQ(id, embedded.peer.focus());
+    embedded.peer.movePointer(embedded.host, 350, 250);
+    embedded.events.clear();
+    embedded.peer.tap(XK_Right);
+    EXPECT_EQ(39, embedded.await(EventKind::KeyDown).key.virtualKey) << "keys come with the pointer elsewhere";
+
+    embedded.window.reset();
+    EXPECT_EQ(embedded.host, embedded.peer.focus());
+    XUnmapWindow(embedded.peer.display, embedded.host);
+    EXPECT_EQ(DefaultRootWindow(embedded.peer.display), embedded.peer.focus())
+        << "given, not left to fall back, the focus can fall back again when the host's window goes";
+}
+
+// A window manager focuses the host's toplevel for the same click, and the host's toolkit then sets
+// the focus with the press's time stamp, after the window took it: the release takes it back, and a
+// later request of that time stamp no longer moves it.
+TEST(ChildWindow, KeepsTheFocusWhenTheHostAnswersThePressWithItsTime)
+{
+    Embedded embedded;
+    embedded.settle();
+    const Window id = embedded.window->id();
+    embedded.peer.movePointer(id, 40, 30);
+    embedded.peer.button(Button1, true);
+    const Time pressed = embedded.await(EventKind::ButtonDown).time;
+    EXPECT_EQ(id, embedded.peer.focus());
+
+    XSetInputFocus(embedded.peer.display, embedded.host, RevertToParent, pressed);
+    XSync(embedded.peer.display, False);
+    ASSERT_EQ(embedded.host, embedded.peer.focus());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5)); // a user's click lasts longer than a tick
+    embedded.peer.button(Button1, false);
+    embedded.await(EventKind::ButtonUp);
+    EXPECT_EQ(id, embedded.peer.focus());
+
+    XSetInputFocus(embedded.peer.display, embedded.host, RevertToParent, pressed);
+    XSync(embedded.peer.display, False);
+    EXPECT_EQ(id, embedded.peer.focus());
+}
+
+// The focus moved elsewhere after the click and before the window read it: the window, reading its
+// press late, does not take it back, and closing leaves it there.
+TEST(ChildWindow, LeavesTheFocusWhereItWasPutAfterThePress)
+{
+    Embedded embedded;
+    embedded.settle();
+    const Window other = embedded.peer.makeWindow(500, 0, 100, 100);
+    embedded.peer.click(embedded.window->id(), 40, 30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    XSetInputFocus(embedded.peer.display, other, RevertToParent, CurrentTime);
+    XSync(embedded.peer.display, False);
+    embedded.await(EventKind::ButtonUp);
+    EXPECT_EQ(other, embedded.peer.focus());
+
+    embedded.window.reset();
+    EXPECT_EQ(other, embedded.peer.focus());
 }
 
 struct KeyCase {

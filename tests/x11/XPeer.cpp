@@ -80,6 +80,14 @@ bool XPeer::exists(Window window)
     return found && !trap.failedSoFar();
 }
 
+Window XPeer::focus()
+{
+    Window window = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &window, &revertTo);
+    return window;
+}
+
 Window XPeer::parentOf(Window window)
 {
     Window root = None;

@@ -29,6 +29,7 @@ public:
     void tap(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
 
     bool exists(Window window);
+    Window focus();
     Window parentOf(Window window);
     uint32_t pixel(Window window, int x, int y);
 
