@@ -322,6 +322,28 @@ TEST(EditorDrawStrip, CursorLaneFieldsNoteNamesAndShiftMeter)
     }
 }
 
+TEST(EditorDrawStrip, TheLearningLanesNoteFieldBlinks)
+{
+    struct Case {
+        int learning;
+        double seconds;
+        IColor fill;
+    } cases[] = {{0, 0.0, IColor(255, 232, 193, 77)}, {0, 0.5, IColor(255, 38, 42, 51)},
+                 {0, 0.8, IColor(255, 232, 193, 77)}, {-1, 0.0, IColor(255, 38, 42, 51)}};
+    for (const Case& c : cases) {
+        RecordedEditor e;
+        e.editor.learnLane = c.learning;
+        e.editor.learnTime = c.seconds;
+        e.draw();
+        const IRECT note = cpn::draw::inset2(cpn::draw::placed(e.layout().laneItem(0, LaneItem::Note), e.view));
+        const int fill = e.first([&](const DrawCall& d) {
+            return d.op == "FillRoundRect" && d.values[0] == note.L && d.values[1] == note.T;
+        });
+        ASSERT_GE(fill, 0);
+        EXPECT_EQ(e.g->calls[size_t(fill)].colour, c.fill) << c.learning << " after " << c.seconds << " s";
+    }
+}
+
 TEST(EditorDrawStrip, OnlyTheCursorLaneShowsItsExtraControls)
 {
     RecordedEditor e;
@@ -361,6 +383,28 @@ TEST(EditorDrawKeyboard, KeysOfTheWindowAndTheirNames)
                 names.push_back(call.text);
         ASSERT_EQ(names.size(), c.names) << c.firstKey;
         EXPECT_EQ(names.front(), c.firstName) << "white keys come first";
+    }
+}
+
+// The shown page's label is dark on gold, the other pages in use light, the pages beyond them dim.
+TEST(EditorDrawGridFrame, PageLabelsTellThePagesInUse)
+{
+    const IColor shown(255, 17, 17, 17), used(255, 221, 221, 238), unused(255, 153, 170, 170);
+    struct Case {
+        int length;
+        IColor colours[4];
+    } cases[] = {{16, {shown, unused, unused, unused}}, {20, {shown, used, unused, unused}},
+                 {64, {shown, used, used, used}}};
+    const char* labels[] = {"1-16", "17-32", "33-48", "49-64"};
+    for (const Case& c : cases) {
+        RecordedEditor e;
+        e.lane(0).length = c.length;
+        e.draw();
+        for (int i = 0; i < 4; ++i) {
+            const int label = e.first(cpn::test::textIs(labels[i]));
+            ASSERT_GE(label, 0) << labels[i];
+            EXPECT_EQ(e.g->calls[size_t(label)].style.mFGColor, c.colours[i]) << c.length << " " << labels[i];
+        }
     }
 }
 

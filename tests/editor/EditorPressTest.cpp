@@ -88,6 +88,14 @@ TEST(EditorPress, LaneStripItems)
          },
          hits, "2", 1},
         {"paste of no lane", LaneItem::Paste, Gesture::Click, [](EditorHarness& h) { h.clipboard = "{}"; }, hits, "0", 0},
+        {"paste of a shorter lane clamps the cursor", LaneItem::Paste, Gesture::Click,
+         [](EditorHarness& h) {
+             h.lane(1).length = 4;
+             h.clipboard = h.doc.laneToClipboard(1);
+             h.ed.cursorStep = 12;
+         },
+         [](EditorHarness& h) { return std::to_string(h.lane(0).length) + " " + std::to_string(h.ed.cursorStep); }, "4 3",
+         1},
         {"random", LaneItem::Random, Gesture::RightClick, none, [hits](EditorHarness& h) {
              return std::to_string(std::stoi(hits(h)) > 0) + " seeds " + std::to_string(h.count("seed"));
          }, "1 seeds 1", 1},

@@ -114,6 +114,11 @@ std::vector<PointCase> laneItemCases()
     return cases;
 }
 
+Rect leftThird(const Rect& r)
+{
+    return {r.x, r.y, r.width / 3.0f, r.height};
+}
+
 // Points with the panel closed; sets up the lanes and hits that the slider cases need.
 std::vector<PointCase> closedPanelCases(EditorHarness& h)
 {
@@ -147,6 +152,9 @@ std::vector<PointCase> closedPanelCases(EditorHarness& h)
          {TargetKind::Slider, -1, 0, -1, PatternItem::Previous, LaneItem::Name, Slider::Velocity}, -1, -1,
          "Velocity of this step"},
         {"velocity with zones", [](const GridLayout& l) { return l.sliderCell(0, 9); },
+         {TargetKind::Slider, -1, 9, -1, PatternItem::Previous, LaneItem::Name, Slider::Velocity}, -1, -1,
+         "Velocity; with a ratchet: left third = first repeat,\nmiddle = all, right third = last repeat"},
+        {"velocity with zones, its left third", [](const GridLayout& l) { return leftThird(l.sliderCell(0, 9)); },
          {TargetKind::Slider, -1, 9, -1, PatternItem::Previous, LaneItem::Name, Slider::Velocity}, -1, -1,
          "Velocity; with a ratchet: left third = first repeat,\nmiddle = all, right third = last repeat"},
         {"probability", [](const GridLayout& l) { return l.sliderCell(1, 2); },
