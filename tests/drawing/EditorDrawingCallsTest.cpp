@@ -260,6 +260,31 @@ TEST(EditorDrawBar, SwingBarKitNameAndTypedPatternName)
                                                    && c.values[3] - c.values[1] > 20.0f; }), 0);
 }
 
+// Each button shows its pressed look under its own id, 1000 plus the item, and no other button does.
+TEST(EditorDrawBar, ButtonsShowPressedUnderTheirIds)
+{
+    const std::pair<PatternItem, int> buttons[] = {
+        {PatternItem::Previous, 1000}, {PatternItem::Next, 1001},    {PatternItem::Copy, 1003},
+        {PatternItem::Paste, 1004},    {PatternItem::Clear, 1005},   {PatternItem::ClearKit, 1007},
+        {PatternItem::OpenKit, 1008},  {PatternItem::SaveKit, 1009}, {PatternItem::Drag, 1010},
+        {PatternItem::Options, 1011},  {PatternItem::Play, 1012},    {PatternItem::Record, 1013},
+        {PatternItem::Manual, 1014},
+    };
+    for (const auto& [pressed, id] : buttons) {
+        RecordedEditor e;
+        e.editor.pressedButton = id;
+        e.editor.pressFlash = 0.1;
+        e.draw();
+        for (const auto& [item, itemId] : buttons) {
+            const IRECT r = cpn::draw::placed(e.layout().patternItem(item), e.view);
+            const int fill = e.first([&](const DrawCall& c) { return c.op == "FillRect" && c.values[0] == r.L && c.values[1] == r.T; });
+            ASSERT_GE(fill, 0) << itemId;
+            const bool dark = e.g->calls[size_t(fill)].colour == IColor(255, 25, 28, 35);
+            EXPECT_EQ(dark, item == pressed) << "pressed " << id << ", button " << itemId;
+        }
+    }
+}
+
 TEST(EditorDrawStrip, PressedLooksDarkenAndMoveTheLetterDown)
 {
     RecordedEditor e;
@@ -301,6 +326,7 @@ TEST(EditorDrawStrip, CursorLaneFieldsNoteNamesAndShiftMeter)
         {12.5, false, "Shift +12.5", "Out C2", 0.375f, 0.5f},
         {-50.0, true, "Shift -50.0", "Out C1", 0.5f, 1.0f},
         {0.0, false, "Shift +0.0", "Out C2", 0.5f, 0.5f},
+        {2.35, false, "Shift +2.4", "Out C2", 0.4765f, 0.5f}, // the stored double, not its float
     };
     for (const Case& c : cases) {
         RecordedEditor e;

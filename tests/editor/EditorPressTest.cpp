@@ -355,8 +355,8 @@ TEST(EditorPress, GesturesRunWithoutCallbacks)
         ed.mouseDrag(r.x + r.width / 2.0f + 30.0f, r.y + r.height / 2.0f - 30.0f, W, H, mods);
         ed.mouseUp();
     };
-    for (int i = 0; i < kHitPatternItemCount; ++i)
-        at(l.patternItem(PatternItem(i)));
+    for (const PatternItem item : kHitPatternItems)
+        at(l.patternItem(item));
     ed.setOptionsOpen(false);
     for (int i = 0; i < kLaneItemCount; ++i)
         at(ed.layout(W, H).laneItem(0, LaneItem(i)), Mods{false, i % 2 == 0, false});
