@@ -265,8 +265,7 @@ Rect GridLayout::patternItem(PatternItem item) const
 
 bool GridLayout::hitPatternItem(float x, float y, PatternItem& itemOut) const
 {
-    for (int i = 0; i < kHitPatternItemCount; ++i) {
-        const auto item = PatternItem(i);
+    for (const PatternItem item : kHitPatternItems) {
         if (patternItem(item).contains(x, y)) {
             itemOut = item;
             return true;

@@ -103,7 +103,8 @@ void drawShiftMeter(const Row& row, const Lane& kitLane)
         bottom = top + 1.0f / p;
     row.g.FillRect(colour(draw::kMeterBar), IRECT(r.L, top, r.R, bottom));
     char text[32];
-    std::snprintf(text, sizeof text, "Shift %+.1f", double(s));
+    // From the stored double: as a float, 2.35 would read +2.3.
+    std::snprintf(text, sizeof text, "Shift %+.1f", kitLane.shiftMs);
     drawText(row.g, draw::style(11.0f, draw::kText, EAlign::Center, "Arial", EVAlign::Middle, 90.0f), text, r);
 }
 

@@ -14,6 +14,7 @@ constexpr const char* kPatternItemHints[kPatternItemCount] = {
     "Copy this pattern",
     "Paste into this pattern",
     "Clear this pattern",
+    "",
     "Clear the kit",
     "Open a kit file",
     "Save the kit to a file",
@@ -22,7 +23,6 @@ constexpr const char* kPatternItemHints[kPatternItemCount] = {
     "Play the pattern (standalone)",
     "Record played notes into the pattern",
     "Open the online manual in your browser",
-    "",
 };
 
 // By lane item, in the item order.

@@ -66,6 +66,10 @@ void GridControl::OnMouseDrag(float x, float y, float, float, const IMouseMod& m
     mMouseX = x - b.L;
     mMouseY = y - b.T;
     mEditor.mouseDrag(mMouseX, mMouseY, b.W(), b.H(), modsOf(mod, false));
+    // A drag out of the window took the pointer from the kit, so the release will never come here: the
+    // gesture ends now.
+    if (IGraphics* g = GetUI(); g && g->GetCapturedControl() != this)
+        mEditor.mouseUp();
     SetDirty(false);
 }
 

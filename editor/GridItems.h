@@ -20,8 +20,7 @@ enum class LaneItem : int {
 };
 inline constexpr int kLaneItemCount = 13;
 
-// Items of the bar, the kit and transport rows and the footer. The first fourteen are in the order
-// hit tests try them; the kit name is only shown, never hit.
+// Items of the bar, the kit and transport rows and the footer; button ids derive from this order.
 enum class PatternItem : int {
     Previous,
     Next,
@@ -29,6 +28,7 @@ enum class PatternItem : int {
     Copy,
     Paste,
     Clear,
+    KitName,
     ClearKit,
     OpenKit,
     SaveKit,
@@ -37,13 +37,29 @@ enum class PatternItem : int {
     Play,
     Record,
     Manual,
-    KitName,
 };
 inline constexpr int kPatternItemCount = 15;
-inline constexpr int kHitPatternItemCount = 14;
+
+// The items a point can hit, in the order hit tests try them: the kit name is only shown, never hit.
+inline constexpr PatternItem kHitPatternItems[] = {
+    PatternItem::Previous,
+    PatternItem::Next,
+    PatternItem::Name,
+    PatternItem::Copy,
+    PatternItem::Paste,
+    PatternItem::Clear,
+    PatternItem::ClearKit,
+    PatternItem::OpenKit,
+    PatternItem::SaveKit,
+    PatternItem::Drag,
+    PatternItem::Options,
+    PatternItem::Play,
+    PatternItem::Record,
+    PatternItem::Manual,
+};
 
 static_assert(int(LaneItem::Length) + 1 == kLaneItemCount);
-static_assert(int(PatternItem::KitName) + 1 == kPatternItemCount);
+static_assert(int(PatternItem::Manual) + 1 == kPatternItemCount);
 
 // Ids that name a pressable button for the pressed look; they follow the item order above.
 constexpr int patternItemButtonId(PatternItem item)

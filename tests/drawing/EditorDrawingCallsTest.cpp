@@ -260,6 +260,31 @@ TEST(EditorDrawBar, SwingBarKitNameAndTypedPatternName)
                                                    && c.values[3] - c.values[1] > 20.0f; }), 0);
 }
 
+// Each button shows its pressed look under its own id, 1000 plus the item, and no other button does.
+TEST(EditorDrawBar, ButtonsShowPressedUnderTheirIds)
+{
+    const std::pair<PatternItem, int> buttons[] = {
+        {PatternItem::Previous, 1000}, {PatternItem::Next, 1001},    {PatternItem::Copy, 1003},
+        {PatternItem::Paste, 1004},    {PatternItem::Clear, 1005},   {PatternItem::ClearKit, 1007},
+        {PatternItem::OpenKit, 1008},  {PatternItem::SaveKit, 1009}, {PatternItem::Drag, 1010},
+        {PatternItem::Options, 1011},  {PatternItem::Play, 1012},    {PatternItem::Record, 1013},
+        {PatternItem::Manual, 1014},
+    };
+    for (const auto& [pressed, id] : buttons) {
+        RecordedEditor e;
+        e.editor.pressedButton = id;
+        e.editor.pressFlash = 0.1;
+        e.draw();
+        for (const auto& [item, itemId] : buttons) {
+            const IRECT r = cpn::draw::placed(e.layout().patternItem(item), e.view);
+            const int fill = e.first([&](const DrawCall& c) { return c.op == "FillRect" && c.values[0] == r.L && c.values[1] == r.T; });
+            ASSERT_GE(fill, 0) << itemId;
+            const bool dark = e.g->calls[size_t(fill)].colour == IColor(255, 25, 28, 35);
+            EXPECT_EQ(dark, item == pressed) << "pressed " << id << ", button " << itemId;
+        }
+    }
+}
+
 TEST(EditorDrawStrip, PressedLooksDarkenAndMoveTheLetterDown)
 {
     RecordedEditor e;
@@ -301,6 +326,7 @@ TEST(EditorDrawStrip, CursorLaneFieldsNoteNamesAndShiftMeter)
         {12.5, false, "Shift +12.5", "Out C2", 0.375f, 0.5f},
         {-50.0, true, "Shift -50.0", "Out C1", 0.5f, 1.0f},
         {0.0, false, "Shift +0.0", "Out C2", 0.5f, 0.5f},
+        {2.35, false, "Shift +2.4", "Out C2", 0.4765f, 0.5f}, // the stored double, not its float
     };
     for (const Case& c : cases) {
         RecordedEditor e;
@@ -319,6 +345,28 @@ TEST(EditorDrawStrip, CursorLaneFieldsNoteNamesAndShiftMeter)
         const float bottom = std::max(std::round(shift.y + c.barBottom * shift.height), b.values[1] + 1.0f);
         EXPECT_NEAR(b.values[3], bottom, 1e-3f) << c.meter;
         cpn::setNoteNamesC3(false);
+    }
+}
+
+TEST(EditorDrawStrip, TheLearningLanesNoteFieldBlinks)
+{
+    struct Case {
+        int learning;
+        double seconds;
+        IColor fill;
+    } cases[] = {{0, 0.0, IColor(255, 232, 193, 77)}, {0, 0.5, IColor(255, 38, 42, 51)},
+                 {0, 0.8, IColor(255, 232, 193, 77)}, {-1, 0.0, IColor(255, 38, 42, 51)}};
+    for (const Case& c : cases) {
+        RecordedEditor e;
+        e.editor.learnLane = c.learning;
+        e.editor.learnTime = c.seconds;
+        e.draw();
+        const IRECT note = cpn::draw::inset2(cpn::draw::placed(e.layout().laneItem(0, LaneItem::Note), e.view));
+        const int fill = e.first([&](const DrawCall& d) {
+            return d.op == "FillRoundRect" && d.values[0] == note.L && d.values[1] == note.T;
+        });
+        ASSERT_GE(fill, 0);
+        EXPECT_EQ(e.g->calls[size_t(fill)].colour, c.fill) << c.learning << " after " << c.seconds << " s";
     }
 }
 
@@ -361,6 +409,28 @@ TEST(EditorDrawKeyboard, KeysOfTheWindowAndTheirNames)
                 names.push_back(call.text);
         ASSERT_EQ(names.size(), c.names) << c.firstKey;
         EXPECT_EQ(names.front(), c.firstName) << "white keys come first";
+    }
+}
+
+// The shown page's label is dark on gold, the other pages in use light, the pages beyond them dim.
+TEST(EditorDrawGridFrame, PageLabelsTellThePagesInUse)
+{
+    const IColor shown(255, 17, 17, 17), used(255, 221, 221, 238), unused(255, 153, 170, 170);
+    struct Case {
+        int length;
+        IColor colours[4];
+    } cases[] = {{16, {shown, unused, unused, unused}}, {20, {shown, used, unused, unused}},
+                 {64, {shown, used, used, used}}};
+    const char* labels[] = {"1-16", "17-32", "33-48", "49-64"};
+    for (const Case& c : cases) {
+        RecordedEditor e;
+        e.lane(0).length = c.length;
+        e.draw();
+        for (int i = 0; i < 4; ++i) {
+            const int label = e.first(cpn::test::textIs(labels[i]));
+            ASSERT_GE(label, 0) << labels[i];
+            EXPECT_EQ(e.g->calls[size_t(label)].style.mFGColor, c.colours[i]) << c.length << " " << labels[i];
+        }
     }
 }
 

@@ -75,6 +75,7 @@ TEST_P(EditorPixels, KeysPagesPlayAndRecord)
     s.editor.playRequested = true;
     s.editor.recordArmed = true;
     s.doc.project.captureFrom = 62;
+    s.doc.project.captureTo = 64;
     s.editor.pressedButton = cpn::patternItemButtonId(PatternItem::Copy);
     s.editor.pressFlash = 0.1;
     EditorCanvas canvas(s, GetParam().draw, GetParam().screen);
@@ -85,7 +86,9 @@ TEST_P(EditorPixels, KeysPagesPlayAndRecord)
     auto bottom = [&](const Rect& r) { return canvas.at(r.x + r.width / 2.0f, r.y + r.height - 6.0f); };
 
     EXPECT_TRUE(near(bottom(l.key(60)), rgb(255, 212, 0))) << "the shown pattern, though outside the range";
+    EXPECT_TRUE(near(bottom(l.key(62)), rgb(205, 209, 219))) << "both ends of the range are inside it";
     EXPECT_TRUE(near(bottom(l.key(64)), rgb(205, 209, 219)));
+    EXPECT_TRUE(near(bottom(l.key(65)), rgb(138, 143, 153)));
     EXPECT_TRUE(near(top(l.key(61)), rgb(43, 46, 53))) << top(l.key(61)) << "black, outside the range";
     EXPECT_TRUE(near(top(l.key(63)), rgb(0, 0, 0)));
     EXPECT_TRUE(near(corner(l.pageButton(1)), rgb(232, 193, 77)));

@@ -239,6 +239,24 @@ TEST(EditorDrags, PaintThereAndBack)
     EXPECT_EQ(h.steps(), 1);
 }
 
+// Past a short lane's end the stroke stops at its last step: the steps beyond it stay as they were.
+TEST(EditorDrags, PaintStopsAtAShortLanesLastStep)
+{
+    EditorHarness h;
+    h.lane(1).length = 4;
+    const GridLayout l = h.layout();
+    const auto [x, y] = EditorHarness::centre(l.cell(1, 1));
+    h.press(x, y);
+    h.drag(EditorHarness::centre(l.cell(0, 9)).first, y);
+    std::string on;
+    for (int s = 0; s < 8; ++s)
+        on += char('0' + h.step(1, s).on);
+    EXPECT_EQ(on, "01110000");
+    EXPECT_EQ(h.ed.cursorStep, 3);
+    h.release();
+    EXPECT_EQ(h.steps(), 1);
+}
+
 TEST(EditorDrags, SliderDragIsOneUndoStep)
 {
     EditorHarness h;

@@ -86,6 +86,8 @@ TEST(EditorKeys, RulesInTheirOrder)
         {"[ with modifiers", kDefaults, Key::BracketLeft, true, true, true, length, "15", 1},
         {"Command-Down swaps lanes", kDefaults, Key::Down, false, true, true, notes, "37 36 1", 1},
         {"Command-Up at the top", kDefaults, Key::Up, true, true, true, notes, "36 37 0", 0},
+        {"Command-Up on the second lane moves it to the top", [](EditorHarness& h) { h.ed.cursorLane = 1; }, Key::Up,
+         false, true, true, notes, "37 36 0", 1},
         {"Command-Right", kDefaults, Key::Right, false, true, true, length, "17", 1},
         {"Command-Minus halves", [](EditorHarness& h) { h.ed.cursorStep = 12; }, Key::Minus, false, true, true,
          [](EditorHarness& h) { return std::to_string(h.lane(0).length) + " " + cursor(h); }, "8 0/7", 1},

@@ -24,6 +24,8 @@ TEST(EditorLearn, LifecycleAndTimeout)
          {{Start, 2, false, 2}, {Note, 200, false, 2}, {Note, -1, false, 2}, {Note, 40, true, -1}, {Note, 39, false, -1}},
          40, 1},
         {"the lane's own note ends learning without an edit", {{Start, 2, false, 2}, {Note, 38, true, -1}}, 38, 0},
+        {"both ends of the note range are learned",
+         {{Start, 2, false, 2}, {Note, 127, true, -1}, {Start, 2, false, 2}, {Note, 0, true, -1}}, 0, 2},
         {"fifteen seconds end it",
          {{Start, 2, false, 2}, {Tick, 10.0, false, 2}, {Tick, 4.5, false, 2}, {Tick, -30.0, false, 2},
           {Tick, 0.5, false, -1}, {Note, 50, false, -1}},

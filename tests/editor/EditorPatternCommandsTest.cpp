@@ -101,6 +101,8 @@ TEST(EditorPatternCommands, KeyboardKeys)
     h.doubleClick(lowOnKey(h.layout(), 67));
     EXPECT_EQ(h.doc.project.shownPattern, 66);
     EXPECT_EQ(h.ed.nameEntry, -1);
+    h.doubleClick(lowOnKey(h.layout(), 66)); // the playing pattern's own key renames nothing either
+    EXPECT_EQ(h.ed.nameEntry, -1);
     EXPECT_TRUE(h.log.empty());
 }
 

@@ -88,6 +88,14 @@ TEST(EditorPress, LaneStripItems)
          },
          hits, "2", 1},
         {"paste of no lane", LaneItem::Paste, Gesture::Click, [](EditorHarness& h) { h.clipboard = "{}"; }, hits, "0", 0},
+        {"paste of a shorter lane clamps the cursor", LaneItem::Paste, Gesture::Click,
+         [](EditorHarness& h) {
+             h.lane(1).length = 4;
+             h.clipboard = h.doc.laneToClipboard(1);
+             h.ed.cursorStep = 12;
+         },
+         [](EditorHarness& h) { return std::to_string(h.lane(0).length) + " " + std::to_string(h.ed.cursorStep); }, "4 3",
+         1},
         {"random", LaneItem::Random, Gesture::RightClick, none, [hits](EditorHarness& h) {
              return std::to_string(std::stoi(hits(h)) > 0) + " seeds " + std::to_string(h.count("seed"));
          }, "1 seeds 1", 1},
@@ -347,8 +355,8 @@ TEST(EditorPress, GesturesRunWithoutCallbacks)
         ed.mouseDrag(r.x + r.width / 2.0f + 30.0f, r.y + r.height / 2.0f - 30.0f, W, H, mods);
         ed.mouseUp();
     };
-    for (int i = 0; i < kHitPatternItemCount; ++i)
-        at(l.patternItem(PatternItem(i)));
+    for (const PatternItem item : kHitPatternItems)
+        at(l.patternItem(item));
     ed.setOptionsOpen(false);
     for (int i = 0; i < kLaneItemCount; ++i)
         at(ed.layout(W, H).laneItem(0, LaneItem(i)), Mods{false, i % 2 == 0, false});

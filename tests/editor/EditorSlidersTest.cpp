@@ -314,6 +314,7 @@ TEST(EditorSliders, MiddleZoneMovesTheWholeRamp)
         {40, 100, 1.0f, 67, 127}, // the higher end stops at 127
         {40, 100, 0.0f, 0, 60},   // the lower end stops at 0
         {40, 100, 0.5f, 34, 94},  // centre 70 moved to 64
+        {41, 100, 0.5f, 34, 93},  // an odd sum: centre 70.5 counts as 71
         {128, 20, 0.5f, 99, 29},  // 128 reads as the velocity, 90: centre 55 moved to 64
     };
     for (const Case& c : cases) {

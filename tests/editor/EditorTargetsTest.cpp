@@ -52,29 +52,35 @@ void checkPoints(EditorHarness& h, const std::vector<PointCase>& cases)
     }
 }
 
+// Every item a point can hit, with its button id by number: 1000 plus the item, the kit name being item 6.
 std::vector<PointCase> patternItemCases()
 {
-    const char* hints[] = {"Previous pattern",
-                           "Next pattern",
-                           "Pattern name (double click to rename)",
-                           "Copy this pattern",
-                           "Paste into this pattern",
-                           "Clear this pattern",
-                           "Clear the kit",
-                           "Open a kit file",
-                           "Save the kit to a file",
-                           "Drag this pattern into the DAW as a MIDI clip",
-                           "Open the Options panel",
-                           "Play the pattern (standalone)",
-                           "Record played notes into the pattern",
-                           "Open the online manual in your browser"};
+    const struct {
+        PatternItem item;
+        int button;
+        const char* hint;
+    } items[] = {
+        {PatternItem::Previous, 1000, "Previous pattern"},
+        {PatternItem::Next, 1001, "Next pattern"},
+        {PatternItem::Name, -1, "Pattern name (double click to rename)"},
+        {PatternItem::Copy, 1003, "Copy this pattern"},
+        {PatternItem::Paste, 1004, "Paste into this pattern"},
+        {PatternItem::Clear, 1005, "Clear this pattern"},
+        {PatternItem::ClearKit, 1007, "Clear the kit"},
+        {PatternItem::OpenKit, 1008, "Open a kit file"},
+        {PatternItem::SaveKit, 1009, "Save the kit to a file"},
+        {PatternItem::Drag, 1010, "Drag this pattern into the DAW as a MIDI clip"},
+        {PatternItem::Options, 1011, "Open the Options panel"},
+        {PatternItem::Play, 1012, "Play the pattern (standalone)"},
+        {PatternItem::Record, 1013, "Record played notes into the pattern"},
+        {PatternItem::Manual, 1014, "Open the online manual in your browser"},
+    };
     std::vector<PointCase> cases;
-    for (int i = 0; i < kHitPatternItemCount; ++i) {
-        const auto item = PatternItem(i);
+    for (const auto& c : items) {
+        const PatternItem item = c.item;
         const bool arrow = item == PatternItem::Previous || item == PatternItem::Next;
-        const int id = item == PatternItem::Name ? -1 : patternItemButtonId(item);
-        cases.push_back({"pattern item " + std::to_string(i), [item](const GridLayout& l) { return l.patternItem(item); },
-                         {TargetKind::PatternItem, -1, -1, -1, item}, id, arrow ? -1 : id, hints[i]});
+        cases.push_back({"pattern item " + std::to_string(int(item)), [item](const GridLayout& l) { return l.patternItem(item); },
+                         {TargetKind::PatternItem, -1, -1, -1, item}, c.button, arrow ? -1 : c.button, c.hint});
     }
     return cases;
 }
@@ -114,6 +120,11 @@ std::vector<PointCase> laneItemCases()
     return cases;
 }
 
+Rect leftThird(const Rect& r)
+{
+    return {r.x, r.y, r.width / 3.0f, r.height};
+}
+
 // Points with the panel closed; sets up the lanes and hits that the slider cases need.
 std::vector<PointCase> closedPanelCases(EditorHarness& h)
 {
@@ -147,6 +158,9 @@ std::vector<PointCase> closedPanelCases(EditorHarness& h)
          {TargetKind::Slider, -1, 0, -1, PatternItem::Previous, LaneItem::Name, Slider::Velocity}, -1, -1,
          "Velocity of this step"},
         {"velocity with zones", [](const GridLayout& l) { return l.sliderCell(0, 9); },
+         {TargetKind::Slider, -1, 9, -1, PatternItem::Previous, LaneItem::Name, Slider::Velocity}, -1, -1,
+         "Velocity; with a ratchet: left third = first repeat,\nmiddle = all, right third = last repeat"},
+        {"velocity with zones, its left third", [](const GridLayout& l) { return leftThird(l.sliderCell(0, 9)); },
          {TargetKind::Slider, -1, 9, -1, PatternItem::Previous, LaneItem::Name, Slider::Velocity}, -1, -1,
          "Velocity; with a ratchet: left third = first repeat,\nmiddle = all, right third = last repeat"},
         {"probability", [](const GridLayout& l) { return l.sliderCell(1, 2); },

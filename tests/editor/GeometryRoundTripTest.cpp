@@ -108,14 +108,14 @@ TEST(GeometryRoundTrip, BarKeysPagesAndPatternItemsAreFound)
                         EXPECT_EQ(l.hitPageButton(centreX(r), centreY(r)), i) << size.width << " page " << i;
                     }
                 }
-                for (int i = 0; i < kHitPatternItemCount; ++i) {
-                    const Rect r = l.patternItem(PatternItem(i));
+                for (const PatternItem item : kHitPatternItems) {
+                    const Rect r = l.patternItem(item);
                     ASSERT_TRUE(finite(r));
                     if (!shown(r))
                         continue;
                     PatternItem found = PatternItem::KitName;
-                    ASSERT_TRUE(l.hitPatternItem(centreX(r), centreY(r), found)) << size.width << " item " << i;
-                    EXPECT_EQ(found, PatternItem(i));
+                    ASSERT_TRUE(l.hitPatternItem(centreX(r), centreY(r), found)) << size.width << " item " << int(item);
+                    EXPECT_EQ(found, item);
                 }
             }
 }

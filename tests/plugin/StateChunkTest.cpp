@@ -301,6 +301,24 @@ TEST(StateChunk, TheBypassFlagEndsTheLoad)
     }
 }
 
+// A loaded state starts the engine afresh: standalone play and recording of the old state stop at the next block.
+TEST(StateChunk, ALoadResetsWhatTheEngineWasRunning)
+{
+    UndoHost host;
+    const std::vector<uint8_t> saved = host.saveState();
+    cpn::Engine& engine = ClatterpineProbe::engine(host.plugin);
+    Block block;
+    host.session.process(block); // takes the reset that preparing asked for
+    engine.requestStandalone(true, 60);
+    engine.setRecordArm(true);
+    host.session.process(block);
+    ASSERT_TRUE(engine.standaloneState().recording);
+    ASSERT_EQ(host.loadState(saved), kResultOk);
+    host.session.process(block);
+    EXPECT_FALSE(engine.standaloneState().playing);
+    EXPECT_FALSE(engine.standaloneState().recording);
+}
+
 // One object is both component and controller: the controller's side keeps nothing and loads
 // nothing a second time.
 TEST(StateChunk, TheControllerHasNoStateOfItsOwn)

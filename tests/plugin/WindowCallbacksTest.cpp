@@ -197,6 +197,33 @@ TEST_F(WindowCallbacksTest, ADragWritesTheClipAtTheHostsTempoOrAt120In44)
     EXPECT_NE(std::string::npos, drag.path.find(clipName(document().project, 60)));
 }
 
+// The drag takes the pointer from the window: the press on the drag button holds it no longer once the drag starts.
+TEST_F(WindowCallbacksTest, ADragOutReleasesThePointerCaptureBeforeItStarts)
+{
+    struct CaptureAtDrag : RecordedDesktopServices {
+        IGraphics* graphics = nullptr;
+        bool captured = true;
+        bool dragFile(const std::string& path, const IRECT& from) override
+        {
+            captured = graphics->GetCapturedControl() != nullptr;
+            return RecordedDesktopServices::dragFile(path, from);
+        }
+    };
+    IGraphics& graphics = open();
+    auto recorder = std::make_unique<CaptureAtDrag>();
+    CaptureAtDrag& seen = *recorder;
+    seen.graphics = &graphics;
+    graphics.SetDesktopServices(std::move(recorder));
+    const Rect drag = editor().layout(float(graphics.Width()), float(graphics.Height())).patternItem(PatternItem::Drag);
+    const float x = drag.x + drag.width / 2.0f;
+    const float y = drag.y + drag.height / 2.0f;
+    graphics.OnMouseDown(x, y, iplug::igraphics::IMouseMod(true));
+    ASSERT_NE(nullptr, graphics.GetCapturedControl());
+    graphics.OnMouseDrag(x + 5.0f, y, iplug::igraphics::IMouseMod(true));
+    ASSERT_EQ(1u, seen.drags.size());
+    EXPECT_FALSE(seen.captured);
+}
+
 TEST(ClipMeter, AnAbsurdTransportCountsAsNotGiven)
 {
     const struct {

@@ -134,13 +134,14 @@ TEST(GridControlFrames, EventsRepaint)
     }
 }
 
-// The window's draw scale in whole per cent is the editor's zoom, within 75 and 200 per cent.
+// The window's draw scale in whole per cent, rounded (1.05 is 104.99... in single precision), is the editor's
+// zoom, within 75 and 200 per cent.
 TEST(GridControlFrames, ResizeSetsTheZoom)
 {
     const struct {
         float scale;
         float zoom;
-    } cases[] = {{1.234f, 1.23f}, {0.5f, 0.75f}, {0.75f, 0.75f}, {1.5f, 1.5f}, {2.0f, 2.0f}, {2.5f, 2.0f}};
+    } cases[] = {{1.234f, 1.23f}, {1.05f, 1.05f}, {0.5f, 0.75f}, {0.75f, 0.75f}, {1.5f, 1.5f}, {2.0f, 2.0f}, {2.5f, 2.0f}};
     for (const auto& c : cases) {
         EditorWindow w;
         w.g->SetScaleConstraints(0.1f, 10.0f);

@@ -158,6 +158,26 @@ TEST_F(PluginWindow, ADraggedPatternReachesADropTargetAsItsMidiFile)
     EXPECT_EQ(std::string(clip.begin(), clip.end()), readBytes(target.droppedPath()));
 }
 
+// The drag takes the pointer, so the window never sees the release: the drag button must not stay pressed.
+TEST_F(PluginWindow, TheDragButtonComesUpAfterADragOut)
+{
+    ScopedEnvironment env;
+    ScratchFolder folder;
+    env.set("XDG_RUNTIME_DIR", folder.path.string());
+    DropTarget target(1100, 100, true);
+    const Rect drag = layout().patternItem(PatternItem::Drag);
+    const int x = px(drag.x + drag.width / 2);
+    const int y = px(drag.y + drag.height / 2);
+    const auto fill = [&] { return host.user.pixel(child(), px(drag.x + 2), px(drag.y + 2)); };
+    host.user.movePointer(child(), x, y);
+    host.user.button(Button1, true);
+    ASSERT_TRUE(runUntil([&] { return fill() == 0x191c23; })) << "pressed";
+    host.user.movePointer(child(), x + 8, y);
+    ASSERT_TRUE(host.dropOnto(target));
+    EXPECT_TRUE(runUntil([&] { return fill() == 0x2a2f3a; })) << "at rest again";
+    EXPECT_FALSE(editor().pressHeld);
+}
+
 TEST(PluginWindowLife, ClosingLeavesNothingBehindAndReopeningStartsAfresh)
 {
     PluginSession session;

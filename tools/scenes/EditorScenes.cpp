@@ -58,6 +58,22 @@ void learn(EditorScene& s)
     s.editor.learnTime = 0.0;
 }
 
+// Between two flashes of the note field.
+void learnDark(EditorScene& s)
+{
+    learn(s);
+    s.editor.learnTime = 0.5;
+}
+
+// The capture range inside the keyboard's window, so that both of its ends show, each beside a key outside it.
+void captureEnds(EditorScene& s)
+{
+    s.doc.project.captureFrom = 62;
+    s.doc.project.captureTo = 69;
+    s.doc.project.shownPattern = 65;
+    s.doc.project.patterns[65].name = "Verse";
+}
+
 void typing(EditorScene& s)
 {
     s.editor.nameEntry = 1;
@@ -100,12 +116,13 @@ void tooltipBottom(EditorScene& s)
 
 } // namespace
 
-const NamedScene kNamedScenes[10] = {
-    {"default", defaultKit},        {"hits", hits},
-    {"playing", playing},           {"learn", learn},
-    {"typing", typing},             {"pressed", pressed},
-    {"options-six", optionsSix},    {"options-seven", optionsSeven},
-    {"tooltip-right", tooltipRight}, {"tooltip-bottom", tooltipBottom},
+const NamedScene kNamedScenes[kNamedSceneCount] = {
+    {"default", defaultKit},         {"hits", hits},
+    {"playing", playing},            {"learn", learn},
+    {"learn-dark", learnDark},       {"typing", typing},
+    {"pressed", pressed},            {"options-six", optionsSix},
+    {"options-seven", optionsSeven}, {"tooltip-right", tooltipRight},
+    {"tooltip-bottom", tooltipBottom}, {"capture-ends", captureEnds},
 };
 
 EditorScene::EditorScene()

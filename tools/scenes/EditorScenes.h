@@ -46,13 +46,15 @@ public:
 
 inline const iplug::igraphics::IColor kPanelColour{255, 21, 23, 28};
 
-// The scenes a person looks at, by name: default, hits, playing, learn, typing, pressed, options-six,
-// options-seven, tooltip-right, tooltip-bottom.
+// The scenes a person looks at, by name: default, hits, playing, learn (the note field lit), learn-dark
+// (between its flashes), typing, pressed, options-six, options-seven, tooltip-right, tooltip-bottom and
+// capture-ends (both ends of the capture range on the keyboard).
 struct NamedScene {
     const char* name;
     void (*setup)(EditorScene&);
 };
-extern const NamedScene kNamedScenes[10];
+inline constexpr int kNamedSceneCount = 12;
+extern const NamedScene kNamedScenes[kNamedSceneCount];
 
 // Every lane visible and busy, ratchets and stretches, the playhead on every lane, all lit, a preview.
 void busiest(EditorScene& scene);
