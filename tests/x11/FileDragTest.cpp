@@ -42,7 +42,10 @@ struct Drag {
         testing_support::writeBytes(clip, "MThd clip bytes");
         user.movePointer(window->id(), 30, 30);
         user.button(Button1, true);
-        ASSERT_TRUE(pump(target, [&] { return !events.empty() && events.back().kind == EventKind::ButtonDown; }));
+        // The press may come in one batch with the focus it gives the window.
+        ASSERT_TRUE(pump(target, [&] {
+            return std::any_of(events.begin(), events.end(), [](const WindowEvent& e) { return e.kind == EventKind::ButtonDown; });
+        }));
         ASSERT_TRUE(window->beginFileDrag(clip));
         EXPECT_TRUE(window->dragging());
         user.movePointer(over, 50, 50);
