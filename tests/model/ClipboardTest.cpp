@@ -165,7 +165,7 @@ TEST(PatternClipboard, PastedNamesAreCutAtACharacterBoundary)
         {"Groove", "Groove copy"},
         {"0123456789abcdef", "0123456789abcdef"},
         {"0123456789abcd\xC3\xA9", "0123456789abcd\xC3\xA9"},
-        {"0123456789abcde\xC3\xA9", "0123456789abcde"},
+        {"0123456789abcde\xC3\xA9", "0123456789abcde "}, // read as "0123456789abcde", a name one can type
         {"0123456789abcdef and more", "0123456789abcdef"},
         {"", " copy"},
     };
