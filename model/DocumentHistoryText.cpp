@@ -81,12 +81,12 @@ bool sameApartFromShownPattern(Project a, const Project& b)
 // The project's patterns taken into the pool, so that equal patterns of any entries are one object.
 Document::HistoryEntry pooledEntry(Project project, PatternPool& pool)
 {
-    std::vector<std::shared_ptr<const Pattern>> patterns;
-    patterns.reserve(project.patterns.size());
-    for (Pattern& pattern : project.patterns)
-        patterns.push_back(pool.share(std::move(pattern)));
-    project.patterns.clear();
-    return {std::move(project), std::move(patterns)};
+    std::vector<Pattern> patterns = std::exchange(project.patterns, {});
+    std::vector<std::shared_ptr<const Pattern>> shared;
+    shared.reserve(patterns.size());
+    for (Pattern& pattern : patterns)
+        shared.push_back(pool.share(std::move(pattern)));
+    return {std::move(project), std::move(shared)};
 }
 
 // The whole text parsed and read, whatever its layout.
