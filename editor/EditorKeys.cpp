@@ -168,7 +168,7 @@ bool Editor::textInput(const std::string& text)
 {
     if (nameEntry < 0)
         return false;
-    const size_t limit = nameEntry == kPatternNameEntry ? Document::kMaxPatternNameBytes : Document::kMaxLaneNameBytes;
+    const size_t limit = nameEntry == kPatternNameEntry ? kMaxPatternNameBytes : kMaxLaneNameBytes;
     for (size_t i = 0; i < text.size();) {
         const auto first = uint8_t(text[i]);
         const size_t length = sequenceLength(first);

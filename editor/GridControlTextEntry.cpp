@@ -44,7 +44,7 @@ void GridControl::openNameEntry()
     const IColor& background = pattern ? kPatternFieldBackground
         : target == mEditor.cursorLane ? kCursorLaneFieldBackground
                                        : kLaneFieldBackground;
-    SetTextEntryLength(int(pattern ? cpn::Document::kMaxPatternNameBytes : cpn::Document::kMaxLaneNameBytes));
+    SetTextEntryLength(int(pattern ? cpn::kMaxPatternNameBytes : cpn::kMaxLaneNameBytes));
     mNameEntry = target;
     mOptionEntry = -1; // a name is never read as an option value
     g->CreateTextEntry(*this, fieldStyle(EAlign::Near, background), field, mEditor.nameText.c_str(), kNoParameter);

@@ -32,8 +32,6 @@ public:
     // Where the history starts again when it runs out of ids: above the host's "Edit" values, which stop at
     // 1,000,000, so that no undo point of the host names an entry of the new history.
     static constexpr uint32_t kRestartedHistoryId = 1000001;
-    static constexpr size_t kMaxLaneNameBytes = 12;
-    static constexpr size_t kMaxPatternNameBytes = 16;
 
     Document();
 

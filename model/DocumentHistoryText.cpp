@@ -4,6 +4,7 @@
 #include "model/ProjectTextWriter.h"
 #include "model/TextFieldReaders.h"
 #include "model/HistoryTextPieces.h"
+#include "model/PatternPool.h"
 #include "model/json/Parse.h"
 
 #include <algorithm>
@@ -77,6 +78,17 @@ bool sameApartFromShownPattern(Project a, const Project& b)
     return a == b;
 }
 
+// The project's patterns taken into the pool, so that equal patterns of any entries are one object.
+Document::HistoryEntry pooledEntry(Project project, PatternPool& pool)
+{
+    std::vector<Pattern> patterns = std::exchange(project.patterns, {});
+    std::vector<std::shared_ptr<const Pattern>> shared;
+    shared.reserve(patterns.size());
+    for (Pattern& pattern : patterns)
+        shared.push_back(pool.share(std::move(pattern)));
+    return {std::move(project), std::move(shared)};
+}
+
 // The whole text parsed and read, whatever its layout.
 bool readWholeHistory(std::string_view text, Document& scratch, int32_t& current, int32_t& next)
 {
@@ -89,6 +101,7 @@ bool readWholeHistory(std::string_view text, Document& scratch, int32_t& current
     const json::Value* edits = memberOfType(root, "edits", json::Type::Array);
     if (!edits || edits->array().empty())
         return false;
+    PatternPool pool;
     int64_t previousId = -1;
     for (const json::Value& edit : edits->array()) {
         int32_t id = 0;
@@ -97,8 +110,7 @@ bool readWholeHistory(std::string_view text, Document& scratch, int32_t& current
         if (!getInt(edit, "n", 0, kHighestId, id) || id <= previousId || !projectText
             || !readProject(*projectText, read))
             return false;
-        scratch.project = std::move(read);
-        scratch.record(uint32_t(id));
+        scratch.storeEntry(uint32_t(id), pooledEntry(std::move(read), pool));
         previousId = id;
     }
     return true;
@@ -172,6 +184,7 @@ int placeOf(const std::vector<ListedPattern>& list, size_t place, std::string_vi
 // Reads the entries one by one, each pattern whose text is byte for byte one of the entry before taken over
 // from that entry without reading it again: the same text reads as the same pattern. Any piece that is not
 // accepted sends the text to readWholeHistory, which decides; so this accepts exactly what that accepts.
+// Patterns read and patterns left out are shared through the pool as the whole reader shares them.
 bool readHistoryPieces(const HistoryTextPieces& pieces, Document& scratch, int32_t& current, int32_t& next)
 {
     if (!idOf(pieces.current, 0, current) || !idOf(pieces.next, 1, next))
@@ -180,9 +193,9 @@ bool readHistoryPieces(const HistoryTextPieces& pieces, Document& scratch, int32
     blank.patterns.clear(); // an empty pattern list reads no pattern
     Document read;
     read.history.clear();
+    PatternPool pool;
     const Document::HistoryEntry* previous = nullptr;
     std::vector<ListedPattern> previousList;
-    std::bitset<kNumPatterns> previousListed;
     int64_t previousId = -1;
     for (const HistoryTextPieces::Entry& piece : pieces.entries) {
         int32_t id = 0;
@@ -203,25 +216,20 @@ bool readHistoryPieces(const HistoryTextPieces& pieces, Document& scratch, int32
                 Pattern pattern;
                 if (!readListedPattern(found.text, found.index, pattern))
                     return false;
-                const auto& before = previous ? previous->sharedPatterns[size_t(found.index)] : nullptr;
-                entry.sharedPatterns[size_t(found.index)]
-                    = before && *before == pattern ? before : std::make_shared<const Pattern>(std::move(pattern));
+                entry.sharedPatterns[size_t(found.index)] = pool.share(std::move(pattern));
             }
             if (listed[size_t(found.index)])
                 return false;
             listed[size_t(found.index)] = true;
             list.push_back(found);
         }
-        // A pattern left out of both lists is the default in both.
         for (size_t i = 0; i < size_t(kNumPatterns); ++i) {
             if (!listed[i])
-                entry.sharedPatterns[i] = previous && !previousListed[i] ? previous->sharedPatterns[i]
-                                                                         : std::make_shared<const Pattern>();
+                entry.sharedPatterns[i] = pool.defaultPattern();
         }
         read.storeEntry(uint32_t(id), std::move(entry));
         previous = &read.history.at(uint32_t(id));
         previousList = std::move(list);
-        previousListed = listed;
         previousId = id;
     }
     scratch = std::move(read);

@@ -49,12 +49,11 @@ bool readKit(const json::Value& notes, const json::Value& names, const json::Val
         const json::Value& nameValue = *name;
         double note = 0;
         double samples = 0;
-        if (!integralNumber(noteValue, 0, 127, note) || nameValue.type() != json::Type::String
+        Lane& lane = project.lanes[i++];
+        if (!integralNumber(noteValue, 0, 127, note) || !readName(nameValue, kMaxLaneNameBytes, lane.name)
             || !integralNumber(*shift, -kMaxShiftSamples, kMaxShiftSamples, samples))
             return false;
-        Lane& lane = project.lanes[i++];
         lane.note = int32_t(note);
-        lane.name = std::string(nameValue.string());
         lane.shiftMs = shiftMsFromSamples(samples);
         ++name;
         ++shift;
@@ -126,7 +125,8 @@ bool loadOldPattern(const json::Value& value, std::vector<Pattern>& patterns)
 bool loadOldPatternData(const json::Value& value, int32_t& number, Pattern& pattern)
 {
     const json::Value* lanes = memberOfType(value, "lanes", json::Type::Array);
-    if (!getInt(value, "id", 0, 127, number) || !getString(value, "name", pattern.name) || !lanes)
+    if (!getInt(value, "id", 0, 127, number) || !getName(value, "name", kMaxPatternNameBytes, pattern.name)
+        || !lanes)
         return false;
     if (value.find("next")) {
         int32_t next = 0;

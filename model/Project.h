@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@ namespace cpn {
 inline constexpr int32_t kNumLanes = 16;
 inline constexpr int32_t kMaxSteps = 64;
 inline constexpr int32_t kNumPatterns = 128;
+// The longest names in bytes, for names typed and names read alike.
+inline constexpr size_t kMaxLaneNameBytes = 12;
+inline constexpr size_t kMaxPatternNameBytes = 16;
 
 enum class Speed : uint8_t { Div4, Div2, Mul2_3, Mul1, Mul3_2, Mul2, Mul3, Mul4 };
 enum class Direction : uint8_t { Forward, Reverse, PingPong };

@@ -46,8 +46,8 @@ bool readOptions(const json::Value& options, Project& project)
 bool readKitLane(const json::Value& value, Lane& lane)
 {
     const json::Value* shift = value.find("shiftMs");
-    if (!getInt(value, "note", 0, 127, lane.note) || !getString(value, "name", lane.name) || !shift
-        || shift->type() != json::Type::Number || std::abs(shift->number()) > kMaxStoredShiftMs)
+    if (!getInt(value, "note", 0, 127, lane.note) || !getName(value, "name", kMaxLaneNameBytes, lane.name)
+        || !shift || shift->type() != json::Type::Number || std::abs(shift->number()) > kMaxStoredShiftMs)
         return false;
     lane.shiftMs = shift->number();
     return true;
@@ -106,7 +106,8 @@ bool readProjectText(std::string_view text, Project& project)
 bool loadPattern(const json::Value& value, Pattern& pattern)
 {
     const json::Value* lanes = memberOfType(value, "lanes", json::Type::Array);
-    return getString(value, "name", pattern.name) && getInt(value, "next", -1, kNumPatterns - 1, pattern.next)
+    return getName(value, "name", kMaxPatternNameBytes, pattern.name)
+        && getInt(value, "next", -1, kNumPatterns - 1, pattern.next)
         && getInt(value, "master", 0, kMaxSteps, pattern.master) && lanes && lanes->array().size() <= size_t(kNumLanes)
         && readIndexed<kNumLanes>(*lanes, pattern.lanes, UnnamedElements::Refused, loadPatternLane);
 }

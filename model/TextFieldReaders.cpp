@@ -1,5 +1,6 @@
 #include "model/TextFieldReaders.h"
 
+#include "model/Utf8Cut.h"
 #include "model/json/HexDigit.h"
 
 #include <cmath>
@@ -79,6 +80,20 @@ bool getString(const json::Value& object, std::string_view key, std::string& out
     if (!member)
         return false;
     out = std::string(member->string());
+    return true;
+}
+
+bool getName(const json::Value& object, std::string_view key, size_t maxBytes, std::string& out)
+{
+    const json::Value* member = object.find(key);
+    return member && readName(*member, maxBytes, out);
+}
+
+bool readName(const json::Value& value, size_t maxBytes, std::string& out)
+{
+    if (value.type() != json::Type::String)
+        return false;
+    out = std::string(cutUtf8(value.string(), maxBytes));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "model/json/Value.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ bool getUint32(const json::Value& object, std::string_view key, uint32_t& out);
 bool getMask(const json::Value& object, std::string_view key, uint32_t& out);
 bool getBool(const json::Value& object, std::string_view key, bool& out);
 bool getString(const json::Value& object, std::string_view key, std::string& out);
+// A string cut to maxBytes as the document cuts a name it is given, so that no name read is longer than one typed.
+bool getName(const json::Value& object, std::string_view key, size_t maxBytes, std::string& out);
+// The same for a value that is the string itself.
+bool readName(const json::Value& value, size_t maxBytes, std::string& out);
 // Exactly digits * count hex digits of either case, digits 1 to 4 per item, most significant first.
 bool getHexArray(const json::Value& object, std::string_view key, int digits, int count, HexItems& out);
 // Exactly 16 hex digits of either case giving one 64-bit value.

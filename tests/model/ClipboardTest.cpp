@@ -165,7 +165,7 @@ TEST(PatternClipboard, PastedNamesAreCutAtACharacterBoundary)
         {"Groove", "Groove copy"},
         {"0123456789abcdef", "0123456789abcdef"},
         {"0123456789abcd\xC3\xA9", "0123456789abcd\xC3\xA9"},
-        {"0123456789abcde\xC3\xA9", "0123456789abcde"},
+        {"0123456789abcde\xC3\xA9", "0123456789abcde "}, // read as "0123456789abcde", a name one can type
         {"0123456789abcdef and more", "0123456789abcdef"},
         {"", " copy"},
     };
@@ -189,6 +189,8 @@ TEST(PatternClipboard, OlderPatternTextNeedsItsIdButGoesToTheShownPattern)
     EXPECT_EQ(0, pasted.master);
     EXPECT_EQ(12, pasted.lanes[9].length);
     EXPECT_EQ(Pattern{}, document.project.patterns[14]);
+    ASSERT_TRUE(document.pastePattern("{\"pattern\":{\"id\":2,\"name\":\"Older and longer\u00e9\"," + lanes + "}}"));
+    EXPECT_EQ("Older and longer", document.project.patterns[60].name);
 
     EXPECT_FALSE(document.pastePattern("{\"pattern\":{\"name\":\"Old\"," + lanes + "}}"));
     EXPECT_FALSE(document.pastePattern("{\"pattern\":{\"id\":128,\"name\":\"Old\"," + lanes + "}}"));

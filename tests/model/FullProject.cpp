@@ -1,5 +1,7 @@
 #include "tests/model/FullProject.h"
 
+#include "model/Utf8Cut.h"
+
 #include <random>
 #include <string>
 
@@ -20,14 +22,14 @@ public:
         return value >= defaultValue ? value + 1 : value;
     }
 
-    std::string name(int pieces)
+    std::string name(int pieces, size_t maxBytes)
     {
         static const std::string kPieces[] = {"a", "Z", std::string(1, '\0'), "\"", "\\", "\t", "\x1f", "/", "\xC3\xA9",
             "\xF0\x9D\x84\x9E", " "};
         std::string text;
         for (int i = 0; i < pieces; ++i)
             text += kPieces[between(0, int(std::size(kPieces)) - 1)];
-        return text;
+        return std::string(cutUtf8(text, maxBytes));
     }
 
     double shift() { return std::uniform_real_distribution<double>(-1000, 1000)(random); }
@@ -68,7 +70,7 @@ Project fullProject(uint64_t seed)
     Project project;
     for (int i = 0; i < kNumLanes; ++i) {
         project.lanes[i].note = (i * 7 + 1) % 128;
-        project.lanes[i].name = values.name(1 + i);
+        project.lanes[i].name = values.name(1 + i, kMaxLaneNameBytes);
         project.lanes[i].shiftMs = values.shift();
     }
     project.lanes[0].shiftMs = 10;
@@ -77,7 +79,7 @@ Project fullProject(uint64_t seed)
     project.lanes[3].shiftMs = 1000;
     for (int p = 0; p < kNumPatterns; ++p) {
         Pattern& pattern = project.patterns[p];
-        pattern.name = values.name(p % 20 + 1);
+        pattern.name = values.name(p % 20 + 1, kMaxPatternNameBytes);
         pattern.next = values.between(0, 127);
         pattern.master = values.between(1, 64);
         for (PatternLane& lane : pattern.lanes)

@@ -7,7 +7,7 @@
 namespace cpn::testing_support {
 
 // A project with every field away from its default: all kit lanes, all 128 patterns and all their lanes,
-// with names holding escapes, control bytes, a zero byte and multi-byte characters.
+// with names within the document's limits, holding escapes, control bytes, a zero byte and multi-byte characters.
 Project fullProject(uint64_t seed);
 
 } // namespace cpn::testing_support

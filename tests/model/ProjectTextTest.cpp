@@ -252,8 +252,8 @@ INSTANTIATE_TEST_SUITE_P(ProjectText, AcceptedProjectText,
             [](Project&) {}},
         AcceptedMutation{"FractionalShift", R"("Kick","shiftMs":0)", R"("Kick","shiftMs":-999.75)",
             [](Project& p) { p.lanes[0].shiftMs = -999.75; }},
-        AcceptedMutation{"LongNames", R"("name":"Kick")", R"("name":"A kit lane name far past twelve bytes")",
-            [](Project& p) { p.lanes[0].name = "A kit lane name far past twelve bytes"; }}),
+        AcceptedMutation{"LongNamesCut", R"("name":"Kick")", R"("name":"A kit lane name far past twelve bytes")",
+            [](Project& p) { p.lanes[0].name = "A kit lane n"; }}),
     [](const auto& info) { return info.param.name; });
 
 ObjectText defaultLaneObject()

@@ -103,6 +103,67 @@ TEST(KitFilePeak, TheLargestAcceptedKitFileOpensWithinElevenTimesItsSize)
         double(peak) / double(text.size()));
 }
 
+// Bytes still held after run, beyond what was held before it.
+size_t keptBy(const std::function<void()>& run)
+{
+    const size_t before = test::liveBytes();
+    run();
+    return test::liveBytes() - before;
+}
+
+// Every edit copies the kit into its history entry, so a name of any length would be copied with it.
+TEST(LongNamePeak, AKitWithASixteenMiBLaneNameOpensWithACutNameAndEditsStaySmall)
+{
+    testing_support::ScratchFolder folder;
+    Project project;
+    project.lanes[0].name = std::string(kSixteenMiB - 4096, 'n');
+    testing_support::writeBytes(folder.file("kit.cpk"), saveProjectText(project));
+    project = {};
+    Document document;
+    ASSERT_TRUE(document.openFile(folder.file("kit.cpk")));
+    EXPECT_EQ("nnnnnnnnnnnn", document.project.lanes[0].name);
+    document.commitEdit();
+    const size_t kept = keptBy([&] {
+        for (int i = 0; i < 40; ++i) {
+            document.setStepOn(i % kNumLanes, i, true, 100);
+            document.commitEdit();
+        }
+    });
+    EXPECT_LT(kept, size_t(1000000));
+    std::printf("[ figure   ] 40 edits after a kit with a 16 MiB lane name: %zu bytes\n", kept);
+}
+
+// A document whose entries alternate between all patterns named and all patterns left out.
+Document alternatingHistory()
+{
+    Document document;
+    for (int i = 1; i < int(Document::kMaxHistoryEntries); ++i) {
+        for (int p = 0; p < kNumPatterns; ++p)
+            document.project.patterns[size_t(p)].name = i % 2 ? "Pattern " + std::to_string(p) : "";
+        document.commitEdit();
+    }
+    return document;
+}
+
+// Left out patterns are one default pattern, and equal patterns one object, however many entries hold them.
+TEST(HistoryTextPeak, ALoadedHistoryKeepsLessThanSixteenTimesItsText)
+{
+    const Document saved = alternatingHistory();
+    const std::string written = saved.saveHistory(Document::kMaxHistoryEntries);
+    // White space sends the text to the reader of any layout.
+    for (const std::string& text : {written, " " + written}) {
+        Document document;
+        document.project = saved.project;
+        bool loaded = false;
+        const size_t kept = keptBy([&] { loaded = document.loadHistory(text); });
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(Document::kMaxHistoryEntries, document.history.size());
+        EXPECT_LT(kept, 16 * text.size());
+        std::printf("[ figure   ] alternating history of %zu bytes: %.2f bytes kept for each byte of text\n",
+            text.size(), double(kept) / double(text.size()));
+    }
+}
+
 // A sparse file of 1 GiB: its size alone refuses it.
 TEST(SettingsFilePeak, AnOversizedFileIsRefusedBeforeItIsRead)
 {
