@@ -4,13 +4,13 @@
 
 namespace cpn {
 
-const std::string& HistoryPattern::textAt(int index) const
+const std::string* HistoryPattern::keptTextAt(int index) const
 {
-    if (mTextIndex != index && mTextIndex != kEveryIndex) {
+    if (mTextIndex == kNotWritten) {
         mText = projectPatternText(index, *this);
         mTextIndex = mText.empty() ? kEveryIndex : index;
     }
-    return mText;
+    return mTextIndex == index || mTextIndex == kEveryIndex ? &mText : nullptr;
 }
 
 } // namespace cpn

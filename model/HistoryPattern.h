@@ -13,8 +13,9 @@ struct HistoryPattern : Pattern {
     HistoryPattern() = default;
     explicit HistoryPattern(Pattern pattern) : Pattern(std::move(pattern)) {}
 
-    // Its pattern text at index: empty for the default pattern, whatever the index.
-    const std::string& textAt(int index) const;
+    // Its pattern text at index (empty for the default pattern, whatever the index), kept for the first index
+    // it is asked for, the one place a shared pattern has; null at any other, whose text the caller makes.
+    const std::string* keptTextAt(int index) const;
 
 private:
     static constexpr int kNotWritten = -1;

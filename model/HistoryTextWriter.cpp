@@ -11,11 +11,13 @@ HistoryTextWriter::Entry HistoryTextWriter::entryOf(uint32_t id, const Document:
     text.head = "{\"n\":" + std::to_string(id) + ",\"p\":" + projectTextHead(entry.project);
     text.size = text.head.size() + kProjectTextTail.size() + 1;
     for (size_t i = 0; i < entry.sharedPatterns.size(); ++i) {
-        const std::string& pattern = entry.sharedPatterns[i]->textAt(int(i));
-        if (pattern.empty())
+        const HistoryPattern& pattern = *entry.sharedPatterns[i];
+        const std::string* kept = pattern.keptTextAt(int(i));
+        const std::string* patternText = kept ? kept : &mMadeTexts.emplace_back(projectPatternText(int(i), pattern));
+        if (patternText->empty())
             continue;
-        text.size += pattern.size() + (text.patterns.empty() ? 0 : 1);
-        text.patterns.push_back(&pattern);
+        text.size += patternText->size() + (text.patterns.empty() ? 0 : 1);
+        text.patterns.push_back(patternText);
     }
     return text;
 }

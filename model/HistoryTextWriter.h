@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ class HistoryTextWriter {
 public:
     // The newest maxCount entries and the current one, the others only while the text stays within maxBytes.
     HistoryTextWriter(const Document& document, uint64_t maxCount, size_t maxBytes);
+    HistoryTextWriter(const HistoryTextWriter&) = delete;
+    HistoryTextWriter& operator=(const HistoryTextWriter&) = delete;
 
     size_t size() const { return mSize; }
     // Hands the pieces to put (one string_view each) in order.
@@ -52,9 +55,11 @@ private:
         size_t size = 0;
     };
 
-    static Entry entryOf(uint32_t id, const Document::HistoryEntry& entry);
+    Entry entryOf(uint32_t id, const Document::HistoryEntry& entry);
 
     std::string mHead;
+    // Texts of patterns at a place other than the one their kept text is for.
+    std::deque<std::string> mMadeTexts;
     std::vector<Entry> mEntries;
     size_t mSize = 0;
 };

@@ -18,8 +18,10 @@ public:
     // Whether `size` bytes lie at `position`, read from the stream first when it is there.
     bool have(int64_t position, int64_t size)
     {
-        if (mChunk.Fits(position, size) || !mFilled || position < 0 || size < 0)
-            return mChunk.Fits(position, size);
+        if (mChunk.Fits(position, size))
+            return true;
+        if (!mFilled || position < 0 || position > mChunk.Size() || size < 0)
+            return false;
         const int64_t missing = position + size - mChunk.Size();
         return missing <= INT32_MAX && iplug::readBytes(mStream, *mFilled, int(missing));
     }
