@@ -9,6 +9,7 @@ namespace cpn {
 
 // A pattern as the undo history keeps it: shared between entries and never changed once shared, so the text
 // written for it at one save is kept with it and written again at the next, for as long as an entry holds it.
+// Like the history, it is only used on the main thread.
 struct HistoryPattern : Pattern {
     HistoryPattern() = default;
     explicit HistoryPattern(Pattern pattern) : Pattern(std::move(pattern)) {}
