@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HistoryPattern.h"
 #include "model/Project.h"
 
 #include <cstddef>
@@ -23,7 +24,7 @@ public:
     // they did not change.
     struct HistoryEntry {
         Project project;
-        std::vector<std::shared_ptr<const Pattern>> sharedPatterns;
+        std::vector<std::shared_ptr<const HistoryPattern>> sharedPatterns;
     };
 
     static constexpr size_t kMaxHistoryEntries = 1000;
@@ -32,6 +33,8 @@ public:
     // Where the history starts again when it runs out of ids: above the host's "Edit" values, which stop at
     // 1,000,000, so that no undo point of the host names an entry of the new history.
     static constexpr uint32_t kRestartedHistoryId = 1000001;
+    // Ten times the largest project text there can be: a kit file or a state's project text holds at most this.
+    static constexpr size_t kMaxProjectTextBytes = size_t(16) << 20;
 
     Document();
 
@@ -103,11 +106,8 @@ public:
     bool load(std::string_view text);
 
     // History text: the newest maxCount entries and the current one, the others only while the text stays
-    // within maxBytes.
+    // within maxBytes (HistoryTextWriter writes it in pieces).
     std::string saveHistory(uint64_t maxCount, size_t maxBytes = SIZE_MAX) const;
-    // The same text appended to out, which is grown once, with room for roomAfter more bytes that the caller
-    // writes after it.
-    void appendHistory(std::string& out, uint64_t maxCount, size_t maxBytes, size_t roomAfter) const;
     // Adopts a history text whose current entry matches the project; a refused text changes nothing.
     bool loadHistory(std::string_view text);
 

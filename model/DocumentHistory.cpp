@@ -28,7 +28,7 @@ void Document::record(uint32_t id)
         if (previous && i < previous->sharedPatterns.size() && *previous->sharedPatterns[i] == pattern)
             entry.sharedPatterns.push_back(previous->sharedPatterns[i]);
         else
-            entry.sharedPatterns.push_back(std::make_shared<const Pattern>(pattern));
+            entry.sharedPatterns.push_back(std::make_shared<const HistoryPattern>(pattern));
     }
     storeEntry(id, std::move(entry));
 }

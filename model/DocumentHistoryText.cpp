@@ -21,56 +21,6 @@ namespace {
 
 constexpr int32_t kHighestId = int32_t(Document::kHighestHistoryId);
 
-// The text of each pattern object, written once however many entries share it. An object sits at one index,
-// since entries share a pattern only with the same index of the entry before.
-class PatternTexts {
-public:
-    const std::string& of(int index, const Pattern* pattern)
-    {
-        auto [it, added] = texts.try_emplace({pattern, index});
-        if (added)
-            it->second = projectPatternText(index, *pattern);
-        return it->second;
-    }
-
-private:
-    std::map<std::pair<const Pattern*, int>, std::string> texts;
-};
-
-// One entry of the history text in pieces, its project text's patterns kept by PatternTexts.
-struct EntryText {
-    std::string head;
-    std::vector<const std::string*> patterns;
-    size_t size = 0;
-};
-
-EntryText entryText(uint32_t id, const Document::HistoryEntry& entry, PatternTexts& patternTexts)
-{
-    EntryText text;
-    text.head = "{\"n\":" + std::to_string(id) + ",\"p\":" + projectTextHead(entry.project);
-    text.size = text.head.size() + kProjectTextTail.size() + 1;
-    for (size_t i = 0; i < entry.sharedPatterns.size(); ++i) {
-        const std::string& pattern = patternTexts.of(int(i), entry.sharedPatterns[i].get());
-        if (pattern.empty())
-            continue;
-        text.size += pattern.size() + (text.patterns.empty() ? 0 : 1);
-        text.patterns.push_back(&pattern);
-    }
-    return text;
-}
-
-void appendEntry(std::string& out, const EntryText& entry)
-{
-    out += entry.head;
-    for (size_t i = 0; i < entry.patterns.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        out += *entry.patterns[i];
-    }
-    out += kProjectTextTail;
-    out += '}';
-}
-
 // Showing another pattern is no edit, so the saved project may show another pattern than its entry.
 bool sameApartFromShownPattern(Project a, const Project& b)
 {
@@ -82,7 +32,7 @@ bool sameApartFromShownPattern(Project a, const Project& b)
 Document::HistoryEntry pooledEntry(Project project, PatternPool& pool)
 {
     std::vector<Pattern> patterns = std::exchange(project.patterns, {});
-    std::vector<std::shared_ptr<const Pattern>> shared;
+    std::vector<std::shared_ptr<const HistoryPattern>> shared;
     shared.reserve(patterns.size());
     for (Pattern& pattern : patterns)
         shared.push_back(pool.share(std::move(pattern)));
@@ -237,52 +187,6 @@ bool readHistoryPieces(const HistoryTextPieces& pieces, Document& scratch, int32
 }
 
 } // namespace
-
-std::string Document::saveHistory(uint64_t maxCount, size_t maxBytes) const
-{
-    std::string text;
-    appendHistory(text, maxCount, maxBytes, 0);
-    return text;
-}
-
-void Document::appendHistory(std::string& out, uint64_t maxCount, size_t maxBytes, size_t roomAfter) const
-{
-    PatternTexts patternTexts;
-    const std::string head = "{\"current\":" + std::to_string(currentId) + ",\"next\":" + std::to_string(nextId)
-        + ",\"edits\":[";
-    const std::string_view tail = "]}";
-
-    // The current entry always goes in; the others from the newest down, while they fit.
-    std::map<uint32_t, EntryText> entries;
-    size_t used = head.size() + tail.size();
-    const auto current = history.find(currentId);
-    if (current != history.end()) {
-        EntryText text = entryText(current->first, current->second, patternTexts);
-        used += text.size;
-        entries.emplace(currentId, std::move(text));
-    }
-    uint64_t counted = 0;
-    for (auto it = history.rbegin(); it != history.rend() && counted < maxCount; ++it, ++counted) {
-        if (it->first == currentId)
-            continue;
-        EntryText text = entryText(it->first, it->second, patternTexts);
-        const size_t needed = text.size + 1;
-        if (used > maxBytes || needed > maxBytes - used)
-            break;
-        used += needed;
-        entries.emplace(it->first, std::move(text));
-    }
-
-    out.reserve(out.size() + used + roomAfter);
-    out += head;
-    const char* separator = "";
-    for (const auto& [id, entry] : entries) {
-        out += separator;
-        appendEntry(out, entry);
-        separator = ",";
-    }
-    out += tail;
-}
 
 bool Document::loadHistory(std::string_view text)
 {

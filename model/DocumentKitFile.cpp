@@ -8,13 +8,6 @@
 
 namespace cpn {
 
-namespace {
-
-// Ten times the largest project text there can be; anything longer is not a kit file.
-constexpr size_t kMaxKitFileBytes = size_t(16) << 20;
-
-} // namespace
-
 bool Document::saveFile(const std::string& path) const
 {
     return replaceFileText(path, saveProjectText(project));
@@ -23,7 +16,7 @@ bool Document::saveFile(const std::string& path) const
 bool Document::openFile(const std::string& path)
 {
     std::string text;
-    return readFileText(path, text, kMaxKitFileBytes) && readProjectText(text, project);
+    return readFileText(path, text, kMaxProjectTextBytes) && readProjectText(text, project);
 }
 
 std::string Document::kitNameOf(const std::string& path)

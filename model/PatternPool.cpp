@@ -34,14 +34,14 @@ PatternPool::PatternPool()
     blank = share(Pattern{});
 }
 
-std::shared_ptr<const Pattern> PatternPool::share(Pattern pattern)
+std::shared_ptr<const HistoryPattern> PatternPool::share(Pattern pattern)
 {
     const uint64_t hash = hashOf(pattern);
     const auto [first, last] = held.equal_range(hash);
     for (auto it = first; it != last; ++it)
         if (*it->second == pattern)
             return it->second;
-    return held.emplace(hash, std::make_shared<const Pattern>(std::move(pattern)))->second;
+    return held.emplace(hash, std::make_shared<const HistoryPattern>(std::move(pattern)))->second;
 }
 
 } // namespace cpn

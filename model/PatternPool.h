@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Project.h"
+#include "model/HistoryPattern.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,12 +15,12 @@ public:
     PatternPool();
 
     // The held pattern equal to pattern; else pattern, held from now on.
-    std::shared_ptr<const Pattern> share(Pattern pattern);
-    const std::shared_ptr<const Pattern>& defaultPattern() const { return blank; }
+    std::shared_ptr<const HistoryPattern> share(Pattern pattern);
+    const std::shared_ptr<const HistoryPattern>& defaultPattern() const { return blank; }
 
 private:
-    std::unordered_multimap<uint64_t, std::shared_ptr<const Pattern>> held;
-    std::shared_ptr<const Pattern> blank;
+    std::unordered_multimap<uint64_t, std::shared_ptr<const HistoryPattern>> held;
+    std::shared_ptr<const HistoryPattern> blank;
 };
 
 } // namespace cpn

@@ -42,7 +42,8 @@ public:
     void OnUIClose() override;
     void OnParamChangeUI(int index, iplug::EParamSource source) override;
     void OnRestoreState() override;
-    bool SerializeState(iplug::IByteChunk& chunk) override;
+    bool SerializeState(iplug::StreamWriter& writer) override;
+    bool ReadState(Steinberg::IBStream* stream, iplug::IByteChunk& chunk) override;
     int UnserializeState(const iplug::IByteChunk& chunk, int start) override;
 
     // The host learns of every swing, mute and solo change of the edit, then of its history id, so

@@ -1,57 +1,54 @@
 #include "plugin/Clatterpine.h"
 
+#include "model/HistoryTextWriter.h"
 #include "plugin/ParameterIndex.h"
 #include "plugin/StateLayout.h"
 #include "plugin/ZoomPercent.h"
 
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
-// The history text keeps the newest entries that fit in this many bytes, and always the current one.
-constexpr size_t kMaxHistoryTextBytes = size_t(32) << 20;
 constexpr uint64_t kHistoryEntriesSaved = 200;
 
-bool putText(iplug::IByteChunk& chunk, const std::string& text)
+void putText(iplug::StreamWriter& writer, std::string_view text)
 {
-    if (text.size() > size_t(std::numeric_limits<int32_t>::max() - chunk.Size() - 4))
-        return false;
     const int32_t length = int32_t(text.size());
-    chunk.Put(&length);
-    chunk.PutBytes(text.data(), length);
-    return true;
-}
-
-// The history text is long: it is written into the chunk in place, after a length filled in afterwards, with
-// room for the `following` bytes written after it, so that the chunk does not grow and copy it again.
-bool putHistory(iplug::IByteChunk& chunk, const cpn::Document& document, size_t following)
-{
-    const int32_t unknown = 0;
-    const int lengthAt = chunk.Size();
-    chunk.Put(&unknown);
-    document.appendHistory(chunk.Bytes(), kHistoryEntriesSaved, kMaxHistoryTextBytes, following);
-    const size_t length = size_t(chunk.Bytes().size()) - size_t(lengthAt) - 4;
-    if (chunk.Bytes().size() > size_t(std::numeric_limits<int32_t>::max()))
-        return false;
-    const int32_t stored = int32_t(length);
-    return chunk.PutAt(&stored, lengthAt);
+    writer.Put(&length);
+    writer.PutBytes(text.data(), text.size());
 }
 
 } // namespace
 
-bool Clatterpine::SerializeState(iplug::IByteChunk& chunk)
+// The history text goes to the host's stream piece by piece, from the texts its patterns keep; the whole
+// state's size is known before anything is written, so a state too long for its lengths is not begun.
+bool Clatterpine::SerializeState(iplug::StreamWriter& writer)
 {
     mirrorParams();
     const std::string projectText = mDocument.save();
+    const cpn::HistoryTextWriter history(mDocument, kHistoryEntriesSaved, cpn::kMaxHistoryTextBytes);
     const int32_t percent = cpn::percentToStore(mEditor.zoom);
+    const uint64_t size = (percent != 100 ? 8 : 0) + 4 + uint64_t(projectText.size()) + 4 + history.size()
+        + uint64_t(ParamsBytes()) + sizeof(int32_t);
+    if (size > uint64_t(std::numeric_limits<int32_t>::max()))
+        return false;
     if (percent != 100) {
-        chunk.Put(&cpn::kZoomMarker);
-        chunk.Put(&percent);
+        writer.Put(&cpn::kZoomMarker);
+        writer.Put(&percent);
     }
-    // After the history come the parameter values and the framework's bypass flag.
-    const size_t following = size_t(NParams()) * sizeof(double) + sizeof(int32_t);
-    return putText(chunk, projectText) && putHistory(chunk, mDocument, following) && SerializeParams(chunk);
+    putText(writer, projectText);
+    const int32_t historyLength = int32_t(history.size());
+    writer.Put(&historyLength);
+    history.write([&writer](std::string_view piece) { writer.PutBytes(piece.data(), piece.size()); });
+    return SerializeParams(writer);
+}
+
+bool Clatterpine::ReadState(Steinberg::IBStream* stream, iplug::IByteChunk& chunk)
+{
+    return cpn::readStateFields(stream, chunk, NParams());
 }
 
 // Everything that can refuse the state is checked before anything changes.

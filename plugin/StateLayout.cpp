@@ -1,30 +1,100 @@
 #include "plugin/StateLayout.h"
 
+#include "model/Document.h"
+#include "platform/iplug/HostStream.h"
+
 namespace cpn {
 namespace {
 
-// The text after a 32-bit length at `position`; moves `position` past it.
-bool readText(const iplug::IByteChunk& chunk, int& position, std::string_view& text)
+// The bytes of a state as its fields are read: the chunk's, and, when the state comes from the host's stream,
+// those read from it into the chunk as each field is reached.
+class StateBytes {
+public:
+    explicit StateBytes(const iplug::IByteChunk& chunk) : mChunk(chunk) {}
+    StateBytes(Steinberg::IBStream* stream, iplug::IByteChunk& chunk) : mChunk(chunk), mFilled(&chunk), mStream(stream)
+    {
+    }
+
+    // Whether `size` bytes lie at `position`, read from the stream first when it is there.
+    bool have(int64_t position, int64_t size)
+    {
+        if (mChunk.Fits(position, size))
+            return true;
+        if (!mFilled || position < 0 || position > mChunk.Size() || size < 0)
+            return false;
+        const int64_t missing = position + size - mChunk.Size();
+        return missing <= INT32_MAX && iplug::readBytes(mStream, *mFilled, int(missing));
+    }
+    // Room for the bytes up to `end` before they are read, so that a long field is read into its place at once.
+    void expect(int64_t end)
+    {
+        if (mFilled && end <= INT32_MAX)
+            mFilled->Reserve(int(end));
+    }
+    const iplug::IByteChunk& chunk() const { return mChunk; }
+
+private:
+    const iplug::IByteChunk& mChunk;
+    iplug::IByteChunk* mFilled = nullptr;
+    Steinberg::IBStream* mStream = nullptr;
+};
+
+// A text's place: after its 32-bit length at `position`, at most `cap` bytes, with `following` bytes expected
+// after it. Moves `position` past the text.
+bool readText(StateBytes& bytes, int& position, size_t cap, int64_t following, int& at, int& length)
 {
-    int32_t length = 0;
-    const int after = chunk.Get(&length, position);
-    if (after < 0 || !chunk.Fits(after, length))
+    int32_t stored = 0;
+    if (!bytes.have(position, 4) || bytes.chunk().Get(&stored, position) < 0 || stored < 0 || size_t(stored) > cap)
         return false;
-    text = std::string_view(reinterpret_cast<const char*>(chunk.GetData()) + after, size_t(length));
-    position = after + length;
+    const int after = position + 4;
+    bytes.expect(int64_t(after) + stored + following);
+    if (!bytes.have(after, stored))
+        return false;
+    at = after;
+    length = stored;
+    position = after + stored;
     return true;
 }
 
-bool readZoom(const iplug::IByteChunk& chunk, int& position, int& percent)
+bool readZoom(StateBytes& bytes, int& position, int& percent)
 {
     int32_t first = 0;
-    if (chunk.Get(&first, position) < 0 || first != kZoomMarker)
+    if (!bytes.have(position, 4) || bytes.chunk().Get(&first, position) < 0 || first != kZoomMarker)
         return true;
     int32_t stored = 0;
-    if (chunk.Get(&stored, position + 4) < 0 || stored < 75 || stored > 200)
+    if (!bytes.have(position + 4, 4) || bytes.chunk().Get(&stored, position + 4) < 0 || stored < 75 || stored > 200)
         return false;
     percent = stored;
     position += 8;
+    return true;
+}
+
+std::string_view textAt(const iplug::IByteChunk& chunk, int at, int length)
+{
+    return std::string_view(reinterpret_cast<const char*>(chunk.GetData()) + at, size_t(length));
+}
+
+// The texts' places are kept as positions until the end, since the chunk may move while the stream fills it.
+bool readLayout(StateBytes& bytes, int start, int paramCount, StateLayout& layout)
+{
+    if (start < 0)
+        return false;
+    const int64_t paramBytes = int64_t(paramCount) * int64_t(sizeof(double));
+    StateLayout found;
+    int position = start;
+    int projectAt = 0;
+    int projectLength = 0;
+    int historyAt = 0;
+    int historyLength = 0;
+    if (!readZoom(bytes, position, found.percent)
+        || !readText(bytes, position, Document::kMaxProjectTextBytes, 4, projectAt, projectLength)
+        || !readText(bytes, position, kMaxHistoryTextBytes, paramBytes, historyAt, historyLength)
+        || !bytes.have(position, paramBytes))
+        return false;
+    found.projectText = textAt(bytes.chunk(), projectAt, projectLength);
+    found.historyText = textAt(bytes.chunk(), historyAt, historyLength);
+    found.paramsAt = position;
+    layout = found;
     return true;
 }
 
@@ -32,17 +102,15 @@ bool readZoom(const iplug::IByteChunk& chunk, int& position, int& percent)
 
 bool readStateLayout(const iplug::IByteChunk& chunk, int start, int paramCount, StateLayout& layout)
 {
-    if (start < 0)
-        return false;
-    StateLayout found;
-    int position = start;
-    if (!readZoom(chunk, position, found.percent) || !readText(chunk, position, found.projectText)
-        || !readText(chunk, position, found.historyText)
-        || !chunk.Fits(position, int64_t(paramCount) * int64_t(sizeof(double))))
-        return false;
-    found.paramsAt = position;
-    layout = found;
-    return true;
+    StateBytes bytes(chunk);
+    return readLayout(bytes, start, paramCount, layout);
+}
+
+bool readStateFields(Steinberg::IBStream* stream, iplug::IByteChunk& chunk, int paramCount)
+{
+    StateBytes bytes(stream, chunk);
+    StateLayout layout;
+    return readLayout(bytes, chunk.Size(), paramCount, layout);
 }
 
 } // namespace cpn

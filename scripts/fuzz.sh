@@ -10,7 +10,8 @@ build=${CPN_BUILD_DIR:-$here/build/fuzz}
 seconds=${CPN_FUZZ_SECONDS:-60}
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCPN_SANITIZE=ON -DCPN_FUZZ=ON -DCPN_BUILD_TESTS=OFF -DCPN_BUILD_BENCH=OFF
-targets=(json_parse_fuzz project_text_fuzz kit_file_fuzz clipboard_fuzz history_text_fuzz settings_text_fuzz)
+targets=(json_parse_fuzz project_text_fuzz kit_file_fuzz clipboard_fuzz history_text_fuzz settings_text_fuzz
+  state_chunk_fuzz)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1:detect_leaks=1}
@@ -32,3 +33,4 @@ run kit_file_fuzz project older
 run clipboard_fuzz clipboard
 run history_text_fuzz history
 run settings_text_fuzz settings
+run state_chunk_fuzz state

@@ -1,54 +1,71 @@
 #include "platform/iplug/HostStream.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace Steinberg;
 
 namespace iplug {
-namespace {
 
-constexpr int32 kPiece = 128;
-
-// Room for what the stream holds after its position, when it can tell, and for the piece that finds its end,
-// so that the chunk never grows by doubling; the position stays.
-void reserveRest(IBStream* stream, IByteChunk& chunk)
+bool readBytes(IBStream* stream, IByteChunk& chunk, int size)
 {
-    int64 start = 0;
-    int64 end = 0;
-    if (stream->tell(&start) != kResultOk || stream->seek(0, IBStream::kIBSeekEnd, &end) != kResultOk)
-        return;
-    if (stream->seek(start, IBStream::kIBSeekSet, nullptr) != kResultOk)
-        return;
-    if (end > start && end - start <= std::numeric_limits<int>::max() - kPiece - chunk.Size())
-        chunk.Reserve(chunk.Size() + int(end - start) + kPiece);
-}
-
-} // namespace
-
-bool writeChunk(IBStream* stream, IByteChunk& chunk)
-{
-    int32 written = 0;
-    const int32 size = chunk.Size();
-    return stream->write(chunk.GetData(), size, &written) == kResultOk && written == size;
-}
-
-bool readToEnd(IBStream* stream, IByteChunk& chunk)
-{
-    reserveRest(stream, chunk);
-    for (;;) {
-        if (chunk.Size() > std::numeric_limits<int>::max() - kPiece)
-            return false;
-        const int before = chunk.Size();
+    if (size < 0 || size > std::numeric_limits<int>::max() - chunk.Size())
+        return false;
+    const int start = chunk.Size();
+    uint8_t* room = chunk.Extend(size);
+    int done = 0;
+    while (done < size) {
         int32 read = 0;
-        const tresult result = stream->read(chunk.Extend(kPiece), kPiece, &read);
-        if (read < 0 || read > kPiece)
-            read = 0;
-        chunk.Shrink(before + read);
+        const tresult result = stream->read(room + done, size - done, &read);
+        if (read <= 0 || read > size - done)
+            break;
+        done += read;
         // Streams answer the end of their data with a short read, some with kResultFalse.
         if (result != kResultOk)
-            return result == kResultFalse;
-        if (read < kPiece)
-            return true;
+            break;
+    }
+    chunk.Shrink(start + done);
+    return done == size;
+}
+
+StreamWriter::StreamWriter(IBStream* stream) : mStream(stream)
+{
+    mBuffer.Reserve(kBufferBytes);
+}
+
+void StreamWriter::PutBytes(const void* data, size_t size)
+{
+    if (size >= size_t(kBufferBytes)) {
+        Flush();
+        write(data, size);
+        return;
+    }
+    makeRoom(size);
+    mBuffer.PutBytes(data, int(size));
+}
+
+bool StreamWriter::Flush()
+{
+    write(mBuffer.GetData(), size_t(mBuffer.Size()));
+    mBuffer.Clear();
+    return !mFailed;
+}
+
+void StreamWriter::makeRoom(size_t size)
+{
+    if (size_t(mBuffer.Size()) + size > size_t(kBufferBytes))
+        Flush();
+}
+
+void StreamWriter::write(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (size > 0 && !mFailed) {
+        const int32 piece = int32(std::min(size, size_t(std::numeric_limits<int32>::max())));
+        int32 written = 0;
+        mFailed = mStream->write(const_cast<uint8_t*>(bytes), piece, &written) != kResultOk || written != piece;
+        bytes += piece;
+        size -= piece;
     }
 }
 

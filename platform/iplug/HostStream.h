@@ -4,12 +4,41 @@
 
 #include "pluginterfaces/base/ibstream.h"
 
+#include <cstddef>
+
 namespace iplug {
 
-// Writes the whole chunk at the stream's current position; false when the stream took less.
-bool writeChunk(Steinberg::IBStream* stream, IByteChunk& chunk);
-// Appends what the stream holds from its current position to its end, read in pieces of 128
-// bytes; false on a read error or when the data would pass the chunk's largest size.
-bool readToEnd(Steinberg::IBStream* stream, IByteChunk& chunk);
+// Appends exactly `size` bytes read from the stream's position, reading on after short reads (which a stream
+// may return before its end), so that nothing after them is read. The room is filled by the stream alone.
+// False when the stream ends or fails first; the chunk then holds what was read.
+bool readBytes(Steinberg::IBStream* stream, IByteChunk& chunk, int size);
+
+// Writes to the host's stream at its position. Short fields gather in a buffer of its own, so that each does not
+// cost the stream a call; long pieces pass straight through, so that the state is never copied whole.
+class StreamWriter {
+public:
+    explicit StreamWriter(Steinberg::IBStream* stream);
+
+    template <typename T>
+    void Put(const T* value)
+    {
+        makeRoom(sizeof(T));
+        mBuffer.Put(value);
+    }
+    void PutBytes(const void* data, size_t size);
+    // Hands the stream what the buffer holds; false when the stream has taken less than it was given.
+    bool Flush();
+
+private:
+    static constexpr int kBufferBytes = 64 << 10;
+
+    // Flushes the buffer when `size` more bytes would not fit in it.
+    void makeRoom(size_t size);
+    void write(const void* data, size_t size);
+
+    Steinberg::IBStream* mStream;
+    IByteChunk mBuffer;
+    bool mFailed = false;
+};
 
 } // namespace iplug

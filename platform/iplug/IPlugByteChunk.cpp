@@ -5,7 +5,8 @@ namespace iplug {
 int IByteChunk::PutBytes(const void* data, int size)
 {
     if (size > 0) {
-        mBytes.append(static_cast<const char*>(data), size_t(size));
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        mBytes.insert(mBytes.end(), bytes, bytes + size);
     }
     return Size();
 }

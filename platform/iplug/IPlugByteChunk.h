@@ -3,10 +3,31 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace iplug {
+
+// Leaves the bytes a vector grows by as they are, so that room a stream reads into is not written twice.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* at) noexcept
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 // A growable run of bytes that the state is written to and read from. Numbers are stored
 // little-endian whatever the machine; every read checks its bounds against what is left, in 64-bit,
@@ -27,17 +48,6 @@ public:
         return PutBytes(bytes, int(sizeof(T)));
     }
 
-    // Overwrites a number written before at `position`; false when it does not lie inside the chunk.
-    template <typename T>
-    bool PutAt(const T* value, int position)
-    {
-        static_assert(std::is_arithmetic_v<T>);
-        if (!Fits(position, int64_t(sizeof(T))))
-            return false;
-        toLittleEndian(*value, reinterpret_cast<unsigned char*>(mBytes.data()) + position);
-        return true;
-    }
-
     template <typename T>
     int Get(T* value, int position) const
     {
@@ -50,13 +60,12 @@ public:
     }
 
     int Size() const { return int(mBytes.size()); }
-    const uint8_t* GetData() const { return reinterpret_cast<const uint8_t*>(mBytes.data()); }
-    uint8_t* GetData() { return reinterpret_cast<uint8_t*>(mBytes.data()); }
-    // The bytes themselves, for a writer that appends a long text in place rather than copying it in.
-    std::string& Bytes() { return mBytes; }
+    const uint8_t* GetData() const { return mBytes.data(); }
+    uint8_t* GetData() { return mBytes.data(); }
+    // Empties the chunk and keeps its room.
     void Clear() { mBytes.clear(); }
     void Reserve(int size);
-    // Room for `size` more bytes at the end, to be filled by the caller (a stream read).
+    // Room for `size` more bytes at the end, left unwritten for the caller to fill (a stream read).
     uint8_t* Extend(int size);
     // Drops the bytes after `size`.
     void Shrink(int size);
@@ -93,7 +102,7 @@ private:
         return std::bit_cast<T>(word);
     }
 
-    std::string mBytes;
+    std::vector<uint8_t, UninitializedAllocator<uint8_t>> mBytes;
 };
 
 } // namespace iplug

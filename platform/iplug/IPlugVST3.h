@@ -2,6 +2,7 @@
 
 #include "platform/igraphics/IGEditorDelegate.h"
 #include "platform/igraphics/IGraphics.h"
+#include "platform/iplug/HostStream.h"
 #include "platform/iplug/IdleTimer.h"
 #include "platform/iplug/IPlugByteChunk.h"
 #include "platform/iplug/IPlugConfig.h"
@@ -85,13 +86,18 @@ public:
     virtual void OnUIClose() {}
     // Main thread: a state was loaded, with the bypass flag after it.
     virtual void OnRestoreState() {}
-    // Main thread: the plug-in's part of the state. Saving may bring the plug-in's own data up to date
-    // first, so it is not const. Loading returns the position after the plug-in's part, or -1 to
-    // refuse the state, in which case nothing may have changed.
-    virtual bool SerializeState(IByteChunk& chunk) { return SerializeParams(chunk); }
+    // Main thread: the plug-in's part of the state. Saving writes it to the host's stream and may bring the
+    // plug-in's own data up to date first, so it is not const; it fails before writing anything when the part
+    // cannot be written whole. Loading first reads the part from the host's stream into a chunk by the lengths
+    // it holds, so that nothing after it is read (false: refused on its lengths, or the stream ended first),
+    // then takes it from the chunk: the position after it, or -1 to refuse the state, in which case nothing may
+    // have changed.
+    virtual bool SerializeState(StreamWriter& writer) { return SerializeParams(writer); }
+    virtual bool ReadState(Steinberg::IBStream* stream, IByteChunk& chunk);
     virtual int UnserializeState(const IByteChunk& chunk, int start) { return UnserializeParams(chunk, start); }
     // Every parameter's value as a double, in index order.
-    bool SerializeParams(IByteChunk& chunk) const;
+    bool SerializeParams(StreamWriter& writer) const;
+    int ParamsBytes() const { return NParams() * int(sizeof(double)); }
     // Reads what SerializeParams wrote, storing each value rounded and clamped (a number that is not
     // finite becomes the default); -1, storing nothing, when not all of them are there.
     int UnserializeParams(const IByteChunk& chunk, int start);
@@ -205,7 +211,7 @@ private:
     bool hasEventBus(Steinberg::Vst::BusDirection dir) const;
     IParam* paramForId(Steinberg::Vst::ParamID id);
     void startIdleTimer();
-    int applyBypassFlag(const IByteChunk& chunk, int position);
+    void applyBypassFlag(Steinberg::IBStream* state);
 
     friend class IPlugVST3View;
     void AttachEditorView(IPlugVST3View* view) { mView = view; }

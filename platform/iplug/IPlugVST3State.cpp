@@ -1,24 +1,27 @@
 #include "platform/iplug/IPlugVST3.h"
 
-#include "platform/iplug/HostStream.h"
-
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace iplug {
 
-bool IPlugVST3::SerializeParams(IByteChunk& chunk) const
+bool IPlugVST3::SerializeParams(StreamWriter& writer) const
 {
     for (int i = 0; i < NParams(); ++i) {
         const double value = GetParam(i)->Value();
-        chunk.Put(&value);
+        writer.Put(&value);
     }
     return true;
 }
 
+bool IPlugVST3::ReadState(IBStream* stream, IByteChunk& chunk)
+{
+    return readBytes(stream, chunk, ParamsBytes());
+}
+
 int IPlugVST3::UnserializeParams(const IByteChunk& chunk, int start)
 {
-    if (!chunk.Fits(start, int64_t(NParams()) * int64_t(sizeof(double))))
+    if (!chunk.Fits(start, ParamsBytes()))
         return -1;
     int position = start;
     for (int i = 0; i < NParams(); ++i) {
@@ -29,51 +32,42 @@ int IPlugVST3::UnserializeParams(const IByteChunk& chunk, int start)
     return position;
 }
 
-// The host's stream may hold data of its own before ours: both directions start where it stands.
+// The host's stream may hold data of its own before ours and after it: both directions start where it stands,
+// and a load leaves it after what the state holds.
 tresult IPlugVST3::componentGetState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
-    IByteChunk chunk;
-    if (!SerializeState(chunk))
+    StreamWriter writer(state);
+    if (!SerializeState(writer))
         return kResultFalse;
     const int32 bypass = GetBypassed() ? 1 : 0;
-    chunk.Put(&bypass);
-    return writeChunk(state, chunk) ? kResultOk : kResultFalse;
+    writer.Put(&bypass);
+    return writer.Flush() ? kResultOk : kResultFalse;
 }
 
 tresult IPlugVST3::componentSetState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
-    int64 start = 0;
-    const bool tells = state->tell(&start) == kResultOk;
     IByteChunk chunk;
-    if (!readToEnd(state, chunk))
+    if (!ReadState(state, chunk) || UnserializeState(chunk, 0) < 0)
         return kResultFalse;
-    const int position = UnserializeState(chunk, 0);
-    if (position < 0)
-        return kResultFalse;
-    const int end = applyBypassFlag(chunk, position);
-    // Whatever the host keeps after the state stays where it can read on.
-    if (tells)
-        state->seek(start + end, IBStream::kIBSeekSet, nullptr);
+    applyBypassFlag(state);
     return kResultOk;
 }
 
-// A state without the flag keeps the bypass as it was, and the host is not told of new values. Returns the
-// position after what was read.
-int IPlugVST3::applyBypassFlag(const IByteChunk& chunk, int position)
+// A state without the flag keeps the bypass as it was, and the host is not told of new values.
+void IPlugVST3::applyBypassFlag(IBStream* state)
 {
+    IByteChunk flag;
     int32 bypass = 0;
-    const int after = chunk.Get(&bypass, position);
-    if (after < 0)
-        return position;
+    if (!readBytes(state, flag, int(sizeof bypass)) || flag.Get(&bypass, 0) < 0)
+        return;
     mBypass.Set(bypass != 0 ? 1.0 : 0.0);
     if (mComponentHandler)
         mComponentHandler->restartComponent(kParamValuesChanged);
     OnRestoreState();
-    return after;
 }
 
 } // namespace iplug

@@ -105,6 +105,35 @@ TEST(HistoryText, EntriesSharingPatternsWriteEveryProjectWhole)
     EXPECT_EQ(entriesWrittenWhole(document, {0, 1, 2, 3, 4, 5}), document.saveHistory(200));
 }
 
+// Each shared pattern keeps its text from one save to the next: what is written after further edits, a branch
+// from an older entry and patterns shared as a reader may share them is still every project written whole.
+TEST(HistoryText, KeptPatternTextsFollowEveryChange)
+{
+    Document document = editedDocument();
+    const auto writtenWhole = [&document] { return entriesWrittenWhole(document, idsOf(document)); };
+    EXPECT_EQ(writtenWhole(), document.saveHistory(200));
+
+    document.setShownPattern(70);
+    document.setStepOn(3, 9, true, 77);
+    document.commitEdit();
+    EXPECT_EQ(writtenWhole(), document.saveHistory(200));
+
+    document.restoreEdit(1);
+    document.setStepOn(0, 4, false, 99);
+    document.commitEdit();
+    EXPECT_EQ(writtenWhole(), document.saveHistory(200));
+
+    // One default pattern object at every place but two, which hold one other object.
+    Pattern changed;
+    changed.name = "Both";
+    changed.lanes[2].steps[5].on = 1;
+    Document::HistoryEntry entry{document.history.at(document.currentId).project, {}};
+    entry.sharedPatterns.assign(size_t(kNumPatterns), std::make_shared<const HistoryPattern>());
+    entry.sharedPatterns[3] = entry.sharedPatterns[5] = std::make_shared<const HistoryPattern>(changed);
+    document.storeEntry(document.nextId++, entry);
+    EXPECT_EQ(writtenWhole(), document.saveHistory(200));
+}
+
 // Entries from the newest down while the text stays within the limit, and the current one always.
 TEST(HistoryText, AByteLimitKeepsTheNewestEntriesThatFit)
 {

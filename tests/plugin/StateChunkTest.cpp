@@ -3,7 +3,9 @@
 #include "tests/plugin/UndoHost.h"
 
 #include "model/Project.h"
+#include "model/ProjectTextWriter.h"
 #include "plugin/ParameterIndex.h"
+#include "plugin/StateLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,118 @@ TEST(StateChunk, TheHostsStreamMayStartAtAnOffset)
     ASSERT_EQ(static_cast<IComponent&>(target.plugin).setState(&stream), kResultOk);
     EXPECT_EQ(snapshotOf(target), snapshotOf(source));
     EXPECT_EQ(stream.position, 48 + plain.size());
+}
+
+// The state's own lengths say where it ends: a stream that gives it a few bytes at a time still loads it
+// whole, and what the host keeps after it is not read.
+TEST(StateChunk, TheStateIsReadByItsOwnLengths)
+{
+    const cpn::Document d = sampleDocument();
+    const std::vector<uint8_t> chunks[] = {
+        withFlag(sampleChunk(), 1),
+        withFlag(Bytes().i32(-2).i32(150).text(d.save()).text(d.saveHistory(200)).params({3, 30})),
+    };
+    for (const std::vector<uint8_t>& chunk : chunks) {
+        UndoHost reference;
+        ASSERT_EQ(reference.loadState(chunk), kResultOk);
+        for (const int32 mostPerRead : {1, 5, INT32_MAX}) {
+            for (const size_t after : {size_t(0), size_t(1000), size_t(1) << 30}) {
+                UndoHost host;
+                MemoryStream stream(chunk);
+                stream.mostPerRead = mostPerRead;
+                stream.padding = after;
+                ASSERT_EQ(static_cast<IComponent&>(host.plugin).setState(&stream), kResultOk) << mostPerRead;
+                EXPECT_EQ(snapshotOf(host), snapshotOf(reference)) << mostPerRead << " " << after;
+                EXPECT_EQ(stream.furthestRead, chunk.size()) << mostPerRead << " " << after;
+            }
+        }
+    }
+}
+
+// A text over its cap is refused on its length alone: the stream claims the text is there, and none of it is
+// read. Texts at their caps load.
+TEST(StateChunk, ATextOverItsCapIsRefusedBeforeItIsRead)
+{
+    const cpn::Document d = sampleDocument();
+    const size_t projectCap = cpn::Document::kMaxProjectTextBytes;
+    const size_t historyCap = cpn::kMaxHistoryTextBytes;
+    struct Case {
+        std::string name;
+        Bytes head;
+        size_t rest;
+    };
+    const Case cases[] = {
+        {"project text", Bytes().i32(int32_t(projectCap + 1)), projectCap + 1},
+        {"project text after a zoom", Bytes().i32(-2).i32(150).i32(int32_t(projectCap + 1)), projectCap + 1},
+        {"history text", Bytes().text(d.save()).i32(int32_t(historyCap + 1)), historyCap + 1},
+    };
+    for (const Case& c : cases) {
+        UndoHost host;
+        host.edit([](cpn::Document& doc) { return doc.setSwing(12) | doc.setPatternName("Mine"); });
+        const Snapshot before = snapshotOf(host);
+        MemoryStream stream(c.head.data);
+        stream.padding = c.rest + 34 * 8 + 4;
+        EXPECT_EQ(static_cast<IComponent&>(host.plugin).setState(&stream), kResultFalse) << c.name;
+        EXPECT_EQ(stream.furthestRead, c.head.data.size()) << c.name;
+        EXPECT_EQ(snapshotOf(host), before) << c.name;
+        EXPECT_TRUE(host.handler.restarts.empty()) << c.name;
+    }
+
+    std::string project = d.save();
+    std::string history = d.saveHistory(200);
+    project.resize(projectCap, ' ');
+    history.resize(historyCap, ' ');
+    UndoHost host;
+    ASSERT_EQ(host.loadState(withFlag(Bytes().text(project).text(history).params({3, 30}))), kResultOk);
+    EXPECT_EQ(host.document.save(), d.save());
+    EXPECT_EQ(host.document.currentId, 3u);
+    EXPECT_EQ(host.document.history.size(), d.history.size());
+}
+
+// The history text in a saved state, at the position its length gives.
+std::string historyTextOf(const std::vector<uint8_t>& state)
+{
+    const size_t projectLength = size_t(i32At(state, 0));
+    const size_t historyAt = 4 + projectLength + 4;
+    const size_t historyLength = size_t(i32At(state, 4 + projectLength));
+    return std::string(state.begin() + long(historyAt), state.begin() + long(historyAt + historyLength));
+}
+
+// Every entry written as its whole project text, as the history text was first written.
+std::string historyWrittenWhole(const cpn::Document& d)
+{
+    std::string text = "{\"current\":" + std::to_string(d.currentId) + ",\"next\":" + std::to_string(d.nextId)
+        + ",\"edits\":[";
+    for (const auto& [id, entry] : d.history)
+        text += (id == d.history.begin()->first ? "{\"n\":" : ",{\"n\":") + std::to_string(id) + ",\"p\":"
+            + cpn::saveProjectText(cpn::Document::rebuild(entry)) + "}";
+    return text + "]}";
+}
+
+// Pattern texts kept from one save to the next never stand in for a pattern that changed: after edits, a host
+// undo followed by an edit, host values mirrored into the current entry, and a loaded state edited further,
+// every save still holds each entry's whole project text.
+TEST(StateChunk, EverySaveWritesEachEntryAsItWasEdited)
+{
+    UndoHost host;
+    const auto savedAsWritten = [&host](const char* when) {
+        EXPECT_EQ(historyTextOf(host.saveState()), historyWrittenWhole(host.document)) << when;
+    };
+    host.edit([](cpn::Document& d) { return d.setLaneName(0, "Kick") | d.setStepOn(0, 0, true, 100); });
+    host.edit([](cpn::Document& d) { return d.setShownPattern(70) | d.setStepOn(1, 2, true, 90); });
+    savedAsWritten("after two edits");
+    host.edit([](cpn::Document& d) { return d.setStepOn(1, 3, true, 80) | d.setPatternName("Fill"); });
+    savedAsWritten("after an edit of a kept pattern");
+    host.hostSets(cpn::kParamEdit, 0.000001);
+    host.edit([](cpn::Document& d) { return d.setStepOn(0, 0, false, 0); });
+    savedAsWritten("after an undo and an edit");
+    host.hostSets(cpn::kParamSwing, 0.4);
+    savedAsWritten("after a host value");
+
+    UndoHost loaded;
+    ASSERT_EQ(loaded.loadState(host.saveState()), kResultOk);
+    loaded.edit([](cpn::Document& d) { return d.setStepOn(2, 2, true, 50); });
+    EXPECT_EQ(historyTextOf(loaded.saveState()), historyWrittenWhole(loaded.document));
 }
 
 // The stored swing of 40 wins over the project's 30; the history, whose current entry has 30, no

@@ -55,3 +55,58 @@ TEST(StateMemory, ARealisticStateSavesAndLoadsWithinFourTimesItsSize)
 }
 
 } // namespace
+
+namespace {
+
+// A host that keeps other data after the state: none of it is read, so none of it is held.
+TEST(StateMemory, AStateFollowedBy1GiBLoadsWithoutReadingIt)
+{
+    UndoHost saving;
+    saving.edit([](cpn::Document& d) { return d.setPatternName("Before") | d.setStepOn(0, 0, true, 90); });
+    saving.edit([](cpn::Document& d) { return d.setLaneName(1, "Snare") | d.setStepOn(1, 4, true, 70); });
+    cpn::test::MemoryStream stream(saving.saveState());
+    const size_t size = stream.bytes.size();
+    stream.padding = size_t(1) << 30;
+
+    UndoHost loading;
+    const size_t peak
+        = peakOf([&] { EXPECT_EQ(static_cast<IComponent&>(loading.plugin).setState(&stream), kResultOk); });
+    EXPECT_EQ(stream.furthestRead, size);
+    EXPECT_EQ(stream.position, size);
+    EXPECT_TRUE(loading.document.project == saving.document.project);
+    EXPECT_EQ(loading.document.history.size(), 3u);
+    EXPECT_LE(peak, size_t(16) << 20);
+    printFigure("load before 1 GiB", peak, size);
+}
+
+// The pattern texts kept from one save to the next go with their patterns: a host that saves after every few
+// edits holds no more once the history has been replaced whole than when it was first full.
+TEST(StateMemory, KeptPatternTextsGoWithTheirPatterns)
+{
+    UndoHost host;
+    cpn::PatternLane& lane = host.document.project.patterns[60].lanes[0];
+    lane.length = 64;
+    for (cpn::Step& step : lane.steps)
+        step.on = 1;
+    host.document.restartHistory(0);
+    cpn::test::MemoryStream stream;
+    const auto editAndSave = [&host, &stream](int count) {
+        for (int i = 0; i < count; ++i) {
+            host.edit([i](cpn::Document& d) {
+                return d.setStepField(0, i % 64, cpn::Document::StepField::Velocity, 1 + i % 127);
+            });
+            stream.position = 0;
+            if (i % 4 == 0) {
+                ASSERT_EQ(static_cast<IComponent&>(host.plugin).getState(&stream), kResultOk);
+            }
+        }
+    };
+    editAndSave(int(cpn::Document::kMaxHistoryEntries));
+    const size_t full = cpn::test::liveBytes();
+    editAndSave(int(cpn::Document::kMaxHistoryEntries));
+    EXPECT_LE(cpn::test::liveBytes(), full + full / 100);
+    std::printf("[ figure   ] held with the history full: %zu bytes, once replaced: %zu bytes\n", full,
+        cpn::test::liveBytes());
+}
+
+} // namespace

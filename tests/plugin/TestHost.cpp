@@ -133,9 +133,14 @@ std::vector<ComponentHandler::Edit> ComponentHandler::performed() const
 
 tresult PLUGIN_API MemoryStream::read(void* buffer, int32 numBytes, int32* numBytesRead)
 {
-    const size_t count = position < bytes.size() ? std::min(bytes.size() - position, size_t(std::max(numBytes, 0))) : 0;
-    std::copy_n(bytes.data() + position, count, static_cast<uint8_t*>(buffer));
+    const size_t end = bytes.size() + padding;
+    const size_t asked = size_t(std::clamp(numBytes, 0, mostPerRead));
+    const size_t count = position < end ? std::min(end - position, asked) : 0;
+    const size_t held = position < bytes.size() ? std::min(bytes.size() - position, count) : 0;
+    std::copy_n(bytes.data() + position, held, static_cast<uint8_t*>(buffer));
+    std::fill_n(static_cast<uint8_t*>(buffer) + held, count - held, uint8_t('x'));
     position += count;
+    furthestRead = std::max(furthestRead, position);
     if (numBytesRead)
         *numBytesRead = int32(count);
     return kResultOk;
@@ -155,7 +160,7 @@ tresult PLUGIN_API MemoryStream::write(void* buffer, int32 numBytes, int32* numB
 
 tresult PLUGIN_API MemoryStream::seek(int64 pos, int32 mode, int64* result)
 {
-    const int64 base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? int64(position) : int64(bytes.size());
+    const int64 base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? int64(position) : int64(bytes.size() + padding);
     if (base + pos < 0)
         return kInvalidArgument;
     position = size_t(base + pos);

@@ -112,7 +112,7 @@ public:
     std::function<void(Steinberg::Vst::ParamID, double)> onPerformEdit;
 };
 
-// A host's state stream over bytes in memory; reads stop at the end of the bytes.
+// A host's state stream over bytes in memory; reads stop at the end of the bytes and of the padding after them.
 class MemoryStream : public HostObject<Steinberg::IBStream> {
 public:
     MemoryStream() = default;
@@ -126,6 +126,12 @@ public:
 
     std::vector<uint8_t> bytes;
     size_t position = 0;
+    // A read returns at most this many bytes, as a stream may before its end.
+    Steinberg::int32 mostPerRead = INT32_MAX;
+    // Bytes that follow `bytes` for seeks and reads without being held; each reads as 'x'.
+    size_t padding = 0;
+    // The end of the furthest read.
+    size_t furthestRead = 0;
 };
 
 Steinberg::Vst::Event noteOn(int offset, int channel, int pitch, float velocity);
