@@ -55,9 +55,4 @@ bool writeSettingsFile(const std::string& path, const Settings& settings)
     return replaceFileText(path, saveSettings(settings));
 }
 
-std::string openUrlLogFile()
-{
-    return environment("CPN_OPEN_URL_FILE");
-}
-
 } // namespace cpn
