@@ -90,6 +90,8 @@ TEST_F(KitWindow, SecondQuickNearPressOnTheSameControlIsADoubleClick)
         {100, 30, "A down 30,10"},                                 // too far
         {100, 60, "B down 60,10"},   {100, 48, "A down 48,10"},   // another control in between
         {400, 48, "A double 48,10"},
+        {100, 20, "A down 20,10"},   {100, 24, "A double 24,10"}, // 4 units is still near
+        {100, 30, "A down 30,10"},   {100, 35, "A down 35,10"},   // 5 is too far
     };
     for (const Step& s : steps) {
         later(s.msLater);
