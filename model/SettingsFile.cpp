@@ -1,7 +1,7 @@
 #include "model/Settings.h"
 
-#include "model/Environment.h"
-#include "model/FileText.h"
+#include "base/Environment.h"
+#include "base/FileText.h"
 
 #include <filesystem>
 #include <system_error>

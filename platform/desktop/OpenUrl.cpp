@@ -1,7 +1,7 @@
 #include "platform/desktop/OpenUrl.h"
 
-#include "model/Environment.h"
-#include "model/FileText.h"
+#include "base/Environment.h"
+#include "base/FileText.h"
 #include "platform/desktop/FindProgram.h"
 #include "platform/desktop/SpawnProgram.h"
 
