@@ -1,6 +1,6 @@
 #include "editor/EditorSync.h"
 
-#include "model/Fnv1a.h"
+#include "base/Fnv1a.h"
 #include "model/ShownPattern.h"
 
 namespace cpn {

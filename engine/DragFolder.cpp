@@ -1,7 +1,7 @@
 #include "engine/DragFolder.h"
 
-#include "model/Environment.h"
-#include "model/FileDescriptor.h"
+#include "base/Environment.h"
+#include "base/FileDescriptor.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,12 +1,12 @@
 #include "model/Document.h"
 
+#include "base/Utf8Cut.h"
 #include "model/EditIndices.h"
 #include "model/OldProjectTextReader.h"
 #include "model/ProjectTextReader.h"
 #include "model/ProjectTextWriter.h"
 #include "model/StoreChanged.h"
 #include "model/TextFieldReaders.h"
-#include "model/Utf8Cut.h"
 #include "model/json/Parse.h"
 
 namespace cpn {

@@ -1,6 +1,6 @@
 #include "model/Document.h"
 
-#include "model/FileText.h"
+#include "base/FileText.h"
 #include "model/ProjectTextReader.h"
 #include "model/ProjectTextWriter.h"
 

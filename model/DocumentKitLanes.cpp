@@ -1,8 +1,8 @@
 #include "model/Document.h"
 
+#include "base/Utf8Cut.h"
 #include "model/EditIndices.h"
 #include "model/StoreChanged.h"
-#include "model/Utf8Cut.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "model/Document.h"
 
+#include "base/SplitMix64.h"
 #include "model/EditIndices.h"
 #include "model/LaneTiming.h"
-#include "model/SplitMix64.h"
 #include "model/StoreChanged.h"
 
 #include <algorithm>

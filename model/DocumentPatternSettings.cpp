@@ -1,7 +1,7 @@
 #include "model/Document.h"
 
+#include "base/Utf8Cut.h"
 #include "model/StoreChanged.h"
-#include "model/Utf8Cut.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "model/PatternPool.h"
 
-#include "model/Fnv1a.h"
+#include "base/Fnv1a.h"
 
 #include <functional>
 #include <string_view>

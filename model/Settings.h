@@ -30,7 +30,4 @@ bool readSettingsFile(const std::string& path, Settings& settings);
 // Creates the missing folders; the old file stays whole unless the new one was written completely.
 bool writeSettingsFile(const std::string& path, const Settings& settings);
 
-// Where the manual's address is appended instead of opening a browser, or empty.
-std::string openUrlLogFile();
-
 } // namespace cpn

@@ -1,7 +1,7 @@
 #include "model/Settings.h"
 
-#include "model/Environment.h"
-#include "model/FileText.h"
+#include "base/Environment.h"
+#include "base/FileText.h"
 
 #include <filesystem>
 #include <system_error>
@@ -53,11 +53,6 @@ bool writeSettingsFile(const std::string& path, const Settings& settings)
     if (!parent.empty())
         std::filesystem::create_directories(parent, ignored);
     return replaceFileText(path, saveSettings(settings));
-}
-
-std::string openUrlLogFile()
-{
-    return environment("CPN_OPEN_URL_FILE");
 }
 
 } // namespace cpn

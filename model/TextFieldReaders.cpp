@@ -1,6 +1,6 @@
 #include "model/TextFieldReaders.h"
 
-#include "model/Utf8Cut.h"
+#include "base/Utf8Cut.h"
 #include "model/json/HexDigit.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 #include "plugin/ClatterpineConfig.h"
 
 #include "platform/iplug/MakePlug.h"
-#include "platform/iplug/wdlmutex.h"
 #include "platform/vst3/ModuleEntry.h"
 #include "platform/vst3/PluginFactory.h"
+#include "platform/wdl/wdlmutex.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "plugin/TimelineReader.h"
 
-#include "model/Fnv1a.h"
+#include "base/Fnv1a.h"
 
 #include <cmath>
 #include <cstring>

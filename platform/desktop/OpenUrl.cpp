@@ -1,7 +1,7 @@
 #include "platform/desktop/OpenUrl.h"
 
-#include "model/FileText.h"
-#include "model/Settings.h"
+#include "base/Environment.h"
+#include "base/FileText.h"
 #include "platform/desktop/FindProgram.h"
 #include "platform/desktop/SpawnProgram.h"
 
@@ -13,6 +13,11 @@ bool openUrl(const std::string& address)
         return false;
     const std::string program = findProgram("xdg-open");
     return !program.empty() && launchDetached(program, {address});
+}
+
+std::string openUrlLogFile()
+{
+    return environment("CPN_OPEN_URL_FILE");
 }
 
 bool logManualAddress(const std::string& address)

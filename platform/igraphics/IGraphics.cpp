@@ -1,8 +1,8 @@
 #include "platform/igraphics/IGraphics.h"
 
+#include "platform/igraphics/HeadlessDesktopServices.h"
 #include "platform/igraphics/IPanelControl.h"
 #include "platform/igraphics/PngDecode.h"
-#include "platform/igraphics/RecordedDesktopServices.h"
 #include "platform/igraphics/Utf8.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace iplug::igraphics {
 IGraphics::IGraphics(IGEditorDelegate& delegate, int width, int height, int fps, float scale)
     : mDelegate(delegate), mWidth(width), mHeight(height), mFPS(fps), mDrawScale(scale),
       mClock([] { return std::chrono::steady_clock::now(); }),
-      mServices(std::make_unique<RecordedDesktopServices>())
+      mServices(std::make_unique<HeadlessDesktopServices>())
 {
 }
 

@@ -8,7 +8,7 @@
 #include "platform/igraphics/IGraphicsTypes.h"
 #include "platform/igraphics/PathCommand.h"
 #include "platform/igraphics/TextEntryField.h"
-#include "platform/iplug/wdlstring.h"
+#include "platform/wdl/wdlstring.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/iplug/wdlstring.h"
+#include "platform/wdl/wdlstring.h"
 
 #include <atomic>
 #include <string>

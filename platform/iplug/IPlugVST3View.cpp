@@ -1,6 +1,6 @@
 #include "platform/iplug/IPlugVST3View.h"
 
-#include "platform/igraphics/EmbeddedWindow.h"
+#include "platform/igraphics/linux/EmbeddedWindow.h"
 #include "platform/iplug/HostKeys.h"
 #include "platform/iplug/HostRunLoop.h"
 #include "platform/iplug/IPlugVST3.h"

@@ -8,10 +8,13 @@ bool IdleTimer::attach(Linux::IRunLoop* next)
 {
     if (next == loop)
         return loop != nullptr;
-    // Registered on the new loop first, so that a loop refusing the timer leaves the one that runs it.
-    if (!next || next->registerTimer(this, kIntervalMs) != kResultOk)
+    if (!next)
         return false;
-    detach();
+    // Registered on the new loop first, so that a loop refusing the timer leaves the one that runs it.
+    auto registered = std::make_unique<cpn::x11::RunLoopTimer>(*next, kIntervalMs, onIdle);
+    if (!registered->registered())
+        return false;
+    timer = std::move(registered);
     loop = next;
     return true;
 }
@@ -24,28 +27,8 @@ void IdleTimer::detach(Linux::IRunLoop* goingAway)
 
 void IdleTimer::detach()
 {
-    if (!loop)
-        return;
-    loop->unregisterTimer(this);
+    timer.reset();
     loop = nullptr;
-}
-
-void PLUGIN_API IdleTimer::onTimer()
-{
-    if (onIdle)
-        onIdle();
-}
-
-tresult PLUGIN_API IdleTimer::queryInterface(const TUID iid, void** obj)
-{
-    if (!obj)
-        return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, Linux::ITimerHandler::iid)) {
-        *obj = static_cast<Linux::ITimerHandler*>(this);
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
 }
 
 } // namespace iplug

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "platform/x11/RunLoopHandlers.h"
 #include "pluginterfaces/base/smartpointer.h"
-#include "pluginterfaces/gui/iplugview.h"
 
 #include <functional>
+#include <memory>
 
 namespace iplug {
 
 // The framework's idle timer: every 20 ms on the host's main thread, from one host run loop at a time,
-// which it holds while registered. Without a run loop there is no idle. The plug-in owns the timer, so
-// the host's references to it count nothing.
-class IdleTimer final : public Steinberg::Linux::ITimerHandler {
+// which it holds while registered. Without a run loop there is no idle.
+class IdleTimer {
 public:
-    static constexpr Steinberg::Linux::TimerInterval kIntervalMs = 20;
+    static constexpr unsigned kIntervalMs = 20;
 
     explicit IdleTimer(std::function<void()> onIdle) : onIdle(std::move(onIdle)) {}
     ~IdleTimer() { detach(); }
@@ -27,14 +27,11 @@ public:
     void detach();
     Steinberg::Linux::IRunLoop* runLoop() const { return loop; }
 
-    void PLUGIN_API onTimer() override;
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
 private:
     std::function<void()> onIdle;
+    // Declared first so that the timer leaves the loop before the loop is let go.
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> loop;
+    std::unique_ptr<cpn::x11::RunLoopTimer> timer;
 };
 
 } // namespace iplug

@@ -52,7 +52,7 @@ bool wheelStep(unsigned xButton, WindowEvent& out)
     }
 }
 
-bool translateButton(const XButtonEvent& event, TranslationState& state, WindowEvent& out)
+bool translateButton(const XButtonEvent& event, WindowEvent& out)
 {
     out.x = event.x;
     out.y = event.y;
@@ -69,8 +69,6 @@ bool translateButton(const XButtonEvent& event, TranslationState& state, WindowE
     out.kind = down ? EventKind::ButtonDown : EventKind::ButtonUp;
     // The state is the one before the event: show the button as it is after it.
     holdButton(out.mods, out.button, down);
-    if (down)
-        out.doubleClick = state.clicks.press(out.button, event.x, event.y, event.time);
     return true;
 }
 
@@ -142,7 +140,7 @@ bool translateEvent(const XEvent& event, TranslationState& state, WindowEvent& o
         return true;
     case ButtonPress:
     case ButtonRelease:
-        return translateButton(event.xbutton, state, out);
+        return translateButton(event.xbutton, out);
     case KeyPress:
     case KeyRelease:
         return translateKey(event.xkey, out);

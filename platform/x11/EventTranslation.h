@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/x11/DoubleClick.h"
 #include "platform/x11/WindowEvent.h"
 
 #include <X11/Xlib.h>
@@ -9,7 +8,6 @@ namespace cpn::x11 {
 
 // What translation remembers between events.
 struct TranslationState {
-    DoubleClick clicks;
     int width = 0;
     int height = 0;
 };

@@ -7,6 +7,8 @@ namespace {
 template <typename Interface>
 Steinberg::tresult answerQuery(Interface* self, const Steinberg::TUID iid, void** obj)
 {
+    if (!obj)
+        return Steinberg::kInvalidArgument;
     if (Steinberg::FUnknownPrivate::iidEqual(iid, Interface::iid)
         || Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid)) {
         *obj = self;

@@ -49,7 +49,6 @@ struct WindowEvent {
     int width = 0;
     int height = 0;
     Button button = Button::NoButton;
-    bool doubleClick = false;
     float wheelX = 0; // wheel steps: right and up are positive
     float wheelY = 0;
     EventMods mods;

@@ -1,5 +1,6 @@
 #include "platform/desktop/OpenUrl.h"
 #include "tests/desktop/FakePrograms.h"
+#include "tests/model/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,15 @@ TEST(OpenUrl, RefusesWhatCannotBeOpenedSafely)
     EXPECT_FALSE(openUrl(""));
     usleep(200000);
     EXPECT_FALSE(std::filesystem::exists(programs.file("xdg-open.args")));
+}
+
+TEST(OpenUrl, TheLogFileIsTheVariablesValue)
+{
+    testing_support::ScopedEnvironment environment;
+    environment.set("CPN_OPEN_URL_FILE", std::nullopt);
+    EXPECT_EQ("", openUrlLogFile());
+    environment.set("CPN_OPEN_URL_FILE", "/tmp/urls.txt");
+    EXPECT_EQ("/tmp/urls.txt", openUrlLogFile());
 }
 
 TEST(OpenUrl, TheManualGoesToTheLogFileWhenOneIsNamed)

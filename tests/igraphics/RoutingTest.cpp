@@ -1,6 +1,6 @@
-#include "platform/igraphics/RecordedDesktopServices.h"
 #include "tests/igraphics/ProbeControl.h"
 #include "tests/igraphics/RecordingGraphics.h"
+#include "tests/support/RecordedDesktopServices.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 using namespace iplug::igraphics;
 using cpn::test::ProbeControl;
+using cpn::test::RecordedDesktopServices;
 using cpn::test::RecordingGraphics;
 using ::testing::ElementsAre;
 
@@ -90,6 +91,8 @@ TEST_F(KitWindow, SecondQuickNearPressOnTheSameControlIsADoubleClick)
         {100, 30, "A down 30,10"},                                 // too far
         {100, 60, "B down 60,10"},   {100, 48, "A down 48,10"},   // another control in between
         {400, 48, "A double 48,10"},
+        {100, 20, "A down 20,10"},   {100, 24, "A double 24,10"}, // 4 units is still near
+        {100, 30, "A down 30,10"},   {100, 35, "A down 35,10"},   // 5 is too far
     };
     for (const Step& s : steps) {
         later(s.msLater);
@@ -207,17 +210,37 @@ TEST_F(KitWindow, OneCornerResizerWhichDragsTheScaleWithinTheLimits)
     EXPECT_EQ(g.GetCornerResizer()->GetRECT(), IRECT(187, 87, 199, 99));
 }
 
+TEST(KitServices, WithoutAWindowNothingIsDoneOrAnswered)
+{
+    IGEditorDelegate delegate;
+    RecordingGraphics g(delegate);
+    WDL_String text("kept");
+    EXPECT_FALSE(g.SetTextInClipboard("{\"lane\":{}}"));
+    EXPECT_FALSE(g.GetTextFromClipboard(text));
+    EXPECT_STREQ(text.Get(), "");
+    WDL_String name("Rock.cpk"), folder("/home/u/kits");
+    int completions = 0;
+    g.PromptForFile(name, folder, EFileAction::Save, "cpk", [&](const WDL_String&, const WDL_String&) { ++completions; });
+    EXPECT_STREQ(name.Get(), "");
+    EXPECT_STREQ(folder.Get(), "/home/u/kits");
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(g.OpenURL("https://example.org/manual"));
+    EXPECT_FALSE(g.InitiateExternalFileDragDrop("/tmp/clip.mid", IRECT(68, 68, 132, 132)));
+}
+
 TEST(KitServices, StandInsRecordWhatTheyWereAsked)
 {
     IGEditorDelegate delegate;
     RecordingGraphics g(delegate);
+    auto recorder = std::make_unique<RecordedDesktopServices>();
+    RecordedDesktopServices& services = *recorder;
+    g.SetDesktopServices(std::move(recorder));
     WDL_String text;
     EXPECT_FALSE(g.GetTextFromClipboard(text));
     EXPECT_TRUE(g.SetTextInClipboard("{\"lane\":{}}"));
     EXPECT_TRUE(g.GetTextFromClipboard(text));
     EXPECT_STREQ(text.Get(), "{\"lane\":{}}");
 
-    auto& services = static_cast<RecordedDesktopServices&>(g.GetDesktopServices());
     WDL_String name("Rock.cpk"), folder("/home/u/kits");
     g.PromptForFile(name, folder, EFileAction::Save, "cpk");
     EXPECT_STREQ(name.Get(), ""); // cancelled

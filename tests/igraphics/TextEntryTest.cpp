@@ -1,13 +1,14 @@
-#include "platform/igraphics/RecordedDesktopServices.h"
 #include "tests/igraphics/Canvas.h"
 #include "tests/igraphics/ProbeControl.h"
 #include "tests/igraphics/RecordingGraphics.h"
+#include "tests/support/RecordedDesktopServices.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace iplug::igraphics;
 using cpn::test::ProbeControl;
+using cpn::test::RecordedDesktopServices;
 using cpn::test::RecordingGraphics;
 using ::testing::ElementsAre;
 
@@ -132,6 +133,7 @@ TEST_F(KitTextField, TakesAtMostTheControlsLengthInCharacters)
 
 TEST_F(KitTextField, EditingKeysAndTheClipboard)
 {
+    g.SetDesktopServices(std::make_unique<RecordedDesktopServices>());
     open("Clap");
     g.OnKeyDown(50, 20, IKeyPress("", vk::kBack));
     EXPECT_EQ(text(), "Cla");

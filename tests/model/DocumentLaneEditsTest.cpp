@@ -1,6 +1,6 @@
 #include "tests/model/EditCase.h"
 
-#include "model/SplitMix64.h"
+#include "base/SplitMix64.h"
 
 #include <array>
 #include <vector>

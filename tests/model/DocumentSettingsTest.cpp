@@ -1,6 +1,6 @@
 #include "tests/model/EditCase.h"
 
-#include "model/Utf8Cut.h"
+#include "base/Utf8Cut.h"
 
 #include <cmath>
 #include <limits>

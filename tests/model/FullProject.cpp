@@ -1,6 +1,6 @@
 #include "tests/model/FullProject.h"
 
-#include "model/Utf8Cut.h"
+#include "base/Utf8Cut.h"
 
 #include <random>
 #include <string>

@@ -185,15 +185,6 @@ TEST(SettingsFile, AFailedWriteLeavesTheOldFileWhole)
     EXPECT_FALSE(writeSettingsFile(scratch.path.string(), Settings{}));
 }
 
-TEST(SettingsFile, OpenUrlLogFile)
-{
-    Environment environment;
-    environment.set("CPN_OPEN_URL_FILE", std::nullopt);
-    EXPECT_EQ("", openUrlLogFile());
-    environment.set("CPN_OPEN_URL_FILE", "/tmp/urls.txt");
-    EXPECT_EQ("/tmp/urls.txt", openUrlLogFile());
-}
-
 TEST(NoteNameConvention, OneFlagSharedByEveryThread)
 {
     setNoteNamesC3(true);

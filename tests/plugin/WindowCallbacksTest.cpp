@@ -1,14 +1,14 @@
-// The plug-in's window and the editor's slots that need one, on the kit's recording desktop services.
+// The plug-in's window and the editor's slots that need one, on recording desktop services.
 #include "tests/model/ScopedEnvironment.h"
 #include "tests/model/ScratchFolder.h"
 #include "tests/plugin/ClatterpineProbe.h"
 #include "tests/plugin/PluginSession.h"
+#include "tests/support/RecordedDesktopServices.h"
 
 #include "editor/KeyTaken.h"
 #include "engine/PatternExport.h"
 #include "model/ProjectTextWriter.h"
 #include "model/Settings.h"
-#include "platform/igraphics/RecordedDesktopServices.h"
 #include "plugin/ClatterpineConfig.h"
 #include "plugin/ClipMeter.h"
 
@@ -23,7 +23,6 @@ using iplug::igraphics::EFileAction;
 using iplug::igraphics::IGraphics;
 using iplug::igraphics::IKeyPress;
 using iplug::igraphics::IRECT;
-using iplug::igraphics::RecordedDesktopServices;
 using testing_support::ScopedEnvironment;
 using testing_support::ScratchFolder;
 
@@ -41,10 +40,12 @@ protected:
     Clatterpine& plugin() { return session.plugin(); }
     Editor& editor() { return ClatterpineProbe::editor(plugin()); }
     Document& document() { return ClatterpineProbe::document(plugin()); }
+    // The window's context, on services that record what they are asked.
     IGraphics& open()
     {
         IGraphics* graphics = plugin().OpenEditorGraphics();
         EXPECT_NE(nullptr, graphics);
+        graphics->SetDesktopServices(std::make_unique<RecordedDesktopServices>());
         return *graphics;
     }
     RecordedDesktopServices& services() { return static_cast<RecordedDesktopServices&>(plugin().GetUI()->GetDesktopServices()); }

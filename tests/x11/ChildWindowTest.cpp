@@ -131,7 +131,7 @@ TEST(ChildWindow, FollowsSizeChangesFromEitherSide)
     EXPECT_EQ(180, embedded.window->height());
 }
 
-TEST(ChildWindow, ReportsButtonsDoubleClicksWheelAndMotion)
+TEST(ChildWindow, ReportsButtonsWheelAndMotion)
 {
     Embedded embedded;
     embedded.settle();
@@ -155,11 +155,7 @@ TEST(ChildWindow, ReportsButtonsDoubleClicksWheelAndMotion)
     EXPECT_EQ(30, downs[0].y);
     EXPECT_EQ(Button::Left, downs[0].button);
     EXPECT_TRUE(downs[0].mods.left);
-    EXPECT_FALSE(downs[0].doubleClick);
-    EXPECT_TRUE(downs[1].doubleClick);
     EXPECT_EQ(Button::Right, downs[2].button);
-    EXPECT_FALSE(downs[2].doubleClick);
-    EXPECT_FALSE(downs[3].doubleClick) << "a press far from the last one";
 
     const std::vector<WindowEvent> ups = embedded.take(EventKind::ButtonUp);
     ASSERT_EQ(4u, ups.size());

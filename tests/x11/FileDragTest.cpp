@@ -28,6 +28,12 @@ struct Drag {
     testing_support::ScratchFolder folder;
     std::string clip = folder.file("Clatterpine Intro 42.mid");
 
+    // Whether such an event came, wherever it stands: the window's focus follows a press.
+    bool seen(EventKind kind) const
+    {
+        return std::any_of(events.begin(), events.end(), [&](const WindowEvent& e) { return e.kind == kind; });
+    }
+
     bool pump(DropTarget& target, const std::function<bool()>& done)
     {
         return user.pumpUntil(*window, [&](const WindowEvent& e) { events.push_back(e); }, [&] {
@@ -42,10 +48,7 @@ struct Drag {
         testing_support::writeBytes(clip, "MThd clip bytes");
         user.movePointer(window->id(), 30, 30);
         user.button(Button1, true);
-        // The press may come in one batch with the focus it gives the window.
-        ASSERT_TRUE(pump(target, [&] {
-            return std::any_of(events.begin(), events.end(), [](const WindowEvent& e) { return e.kind == EventKind::ButtonDown; });
-        }));
+        ASSERT_TRUE(pump(target, [&] { return seen(EventKind::ButtonDown); }));
         ASSERT_TRUE(window->beginFileDrag(clip));
         EXPECT_TRUE(window->dragging());
         user.movePointer(over, 50, 50);
@@ -107,20 +110,17 @@ TEST(XdndFileDrag, GivesTheWindowItsClicksBackWhenATargetNeverAnswers)
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&version), 1);
     XSync(drag.user.display, False);
     const auto record = [&](const WindowEvent& e) { drag.events.push_back(e); };
-    const auto seen = [&](EventKind kind) {
-        return std::any_of(drag.events.begin(), drag.events.end(), [&](const WindowEvent& e) { return e.kind == kind; });
-    };
     testing_support::writeBytes(drag.clip, "MThd clip bytes");
     drag.user.movePointer(drag.window->id(), 30, 30);
     drag.user.button(Button1, true);
-    ASSERT_TRUE(drag.user.pumpUntil(*drag.window, record, [&] { return seen(EventKind::ButtonDown); }));
+    ASSERT_TRUE(drag.user.pumpUntil(*drag.window, record, [&] { return drag.seen(EventKind::ButtonDown); }));
     ASSERT_TRUE(drag.window->beginFileDrag(drag.clip));
     drag.user.movePointer(silent, 50, 50);
     drag.user.button(Button1, false);
-    ASSERT_TRUE(drag.user.pumpUntil(*drag.window, record, [&] { return seen(EventKind::ButtonUp); }));
+    ASSERT_TRUE(drag.user.pumpUntil(*drag.window, record, [&] { return drag.seen(EventKind::ButtonUp); }));
     drag.events.clear();
     drag.user.click(drag.window->id(), 40, 40);
-    EXPECT_TRUE(drag.user.pumpUntil(*drag.window, record, [&] { return seen(EventKind::ButtonDown); }));
+    EXPECT_TRUE(drag.user.pumpUntil(*drag.window, record, [&] { return drag.seen(EventKind::ButtonDown); }));
 }
 
 TEST(XdndFileDrag, RefusesAPathThatIsNotAbsolute)

@@ -100,6 +100,8 @@ TEST(RunLoopHandlers, AnswerQueriesForTheirOwnInterfaces)
     EXPECT_EQ(nullptr, object);
     EXPECT_EQ(kResultOk, timer.queryInterface(Linux::ITimerHandler::iid, &object));
     EXPECT_EQ(static_cast<Linux::ITimerHandler*>(&timer), object);
+    EXPECT_EQ(kInvalidArgument, handler.queryInterface(Linux::IEventHandler::iid, nullptr));
+    EXPECT_EQ(kInvalidArgument, timer.queryInterface(Linux::ITimerHandler::iid, nullptr));
 }
 
 } // namespace

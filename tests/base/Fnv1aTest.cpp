@@ -1,4 +1,4 @@
-#include "model/Fnv1a.h"
+#include "base/Fnv1a.h"
 
 #include <gtest/gtest.h>
 

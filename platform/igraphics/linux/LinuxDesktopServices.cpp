@@ -1,4 +1,4 @@
-#include "platform/igraphics/LinuxDesktopServices.h"
+#include "platform/igraphics/linux/LinuxDesktopServices.h"
 
 #include "platform/desktop/OpenUrl.h"
 #include "platform/x11/ChildWindow.h"

@@ -1,6 +1,6 @@
-#include "model/FileText.h"
+#include "base/FileText.h"
 
-#include "model/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "platform/igraphics/RecordedDesktopServices.h"
+#include "tests/support/RecordedDesktopServices.h"
 
-namespace iplug::igraphics {
+namespace cpn::test {
 
 bool RecordedDesktopServices::setClipboardText(const std::string& text)
 {
@@ -28,10 +28,10 @@ bool RecordedDesktopServices::openUrl(const std::string& url)
     return true;
 }
 
-bool RecordedDesktopServices::dragFile(const std::string& path, const IRECT& from)
+bool RecordedDesktopServices::dragFile(const std::string& path, const iplug::igraphics::IRECT& from)
 {
     drags.push_back({path, from});
     return true;
 }
 
-} // namespace iplug::igraphics
+} // namespace cpn::test

@@ -1,4 +1,4 @@
-#include "model/FileText.h"
+#include "base/FileText.h"
 #include "tests/model/NamedCase.h"
 #include "tests/model/ScratchFolder.h"
 #include "tests/model/WatchedFifo.h"

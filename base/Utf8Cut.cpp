@@ -1,4 +1,4 @@
-#include "model/Utf8Cut.h"
+#include "base/Utf8Cut.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "platform/igraphics/EmbeddedWindow.h"
+#include "platform/igraphics/linux/EmbeddedWindow.h"
 
 #include "platform/igraphics/IPanelControl.h"
-#include "platform/igraphics/LinuxDesktopServices.h"
+#include "platform/igraphics/linux/LinuxDesktopServices.h"
 
 
 namespace iplug::igraphics {

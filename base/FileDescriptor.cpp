@@ -1,4 +1,4 @@
-#include "model/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 
 #include <cerrno>
 

@@ -5,22 +5,23 @@
 #include <string>
 #include <vector>
 
-namespace iplug::igraphics {
+namespace cpn::test {
 
-// Stand-ins that record what they were asked: an in-memory clipboard, a chooser that answers at once with
-// a prepared path (empty: cancelled), and browser and drag requests kept in lists.
-class RecordedDesktopServices : public DesktopServices {
+// Desktop services that a test installs in a graphics context and that record what they were asked: an
+// in-memory clipboard, a chooser that answers at once with a prepared path (empty: cancelled), and browser
+// and drag requests kept in lists.
+class RecordedDesktopServices : public iplug::igraphics::DesktopServices {
 public:
     struct DragRequest {
         std::string path;
-        IRECT from;
+        iplug::igraphics::IRECT from;
     };
 
     bool setClipboardText(const std::string& text) override;
     bool getClipboardText(std::string& text) override;
     void chooseFile(const FileRequest& request, FileAnswer answer) override;
     bool openUrl(const std::string& url) override;
-    bool dragFile(const std::string& path, const IRECT& from) override;
+    bool dragFile(const std::string& path, const iplug::igraphics::IRECT& from) override;
 
     std::string clipboard;
     bool clipboardHoldsText = false;
@@ -30,4 +31,4 @@ public:
     std::vector<DragRequest> drags;
 };
 
-} // namespace iplug::igraphics
+} // namespace cpn::test
