@@ -1,5 +1,6 @@
 #include "model/Document.h"
 
+#include "base/ClipboardLimit.h"
 #include "base/Utf8Cut.h"
 #include "model/EditIndices.h"
 #include "model/OldProjectTextReader.h"
@@ -12,9 +13,6 @@
 namespace cpn {
 
 namespace {
-
-// Far above the largest pattern text (about 13 KB); the clipboard may hold any other program's text.
-constexpr size_t kMaxClipboardBytes = size_t(1) << 20;
 
 // The object under key in a clipboard text, which tree receives; null when the text is no such clipboard text.
 const json::Value* clipboardObject(std::string_view text, std::string_view key, json::Tree& tree)

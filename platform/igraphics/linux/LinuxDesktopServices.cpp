@@ -1,5 +1,6 @@
 #include "platform/igraphics/linux/LinuxDesktopServices.h"
 
+#include "base/ClipboardLimit.h"
 #include "platform/desktop/OpenUrl.h"
 #include "platform/x11/ChildWindow.h"
 #include "platform/x11/InProcessClipboard.h"
@@ -21,7 +22,7 @@ bool LinuxDesktopServices::setClipboardText(const std::string& text)
 bool LinuxDesktopServices::getClipboardText(std::string& text)
 {
     if (mWindow) {
-        text = mWindow->clipboardText(kMaxClipboardBytes);
+        text = mWindow->clipboardText(cpn::kMaxClipboardBytes);
     } else {
         const cpn::x11::InProcessClipboard& shared = cpn::x11::InProcessClipboard::shared();
         text = shared.current ? shared.text : std::string();

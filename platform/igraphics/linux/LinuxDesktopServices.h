@@ -16,9 +16,6 @@ namespace iplug::igraphics {
 // program, xdg-open, and an XDND drag from the window. Main thread only.
 class LinuxDesktopServices final : public DesktopServices {
 public:
-    // The longest text taken from another program's clipboard.
-    static constexpr std::size_t kMaxClipboardBytes = std::size_t(1) << 20;
-
     explicit LinuxDesktopServices(cpn::x11::ChildWindow* window) : mWindow(window) {}
 
     // The window goes away before the services do.
