@@ -8,12 +8,16 @@ namespace cpn {
 
 namespace {
 
-template <typename Out>
-bool integralMember(const json::Value& object, std::string_view key, double lowest, double highest, Out& out)
+const json::Value* ofType(const json::Value* member, json::Type type)
 {
-    const json::Value* member = memberOfType(object, key, json::Type::Number);
+    return member && member->type() == type ? member : nullptr;
+}
+
+template <typename Out>
+bool integralMember(const json::Value* member, double lowest, double highest, Out& out)
+{
     double value = 0;
-    if (!member || !integralNumber(*member, lowest, highest, value))
+    if (!ofType(member, json::Type::Number) || !integralNumber(*member, lowest, highest, value))
         return false;
     out = Out(value);
     return true;
@@ -36,8 +40,7 @@ bool hexValue(std::string_view digits, uint64_t& out)
 
 const json::Value* memberOfType(const json::Value& object, std::string_view key, json::Type type)
 {
-    const json::Value* member = object.find(key);
-    return member && member->type() == type ? member : nullptr;
+    return ofType(object.find(key), type);
 }
 
 bool integralNumber(const json::Value& value, double lowest, double highest, double& out)
@@ -51,17 +54,17 @@ bool integralNumber(const json::Value& value, double lowest, double highest, dou
 
 bool getInt(const json::Value& object, std::string_view key, int32_t lowest, int32_t highest, int32_t& out)
 {
-    return integralMember(object, key, lowest, highest, out);
+    return readInt(object.find(key), lowest, highest, out);
 }
 
 bool getUint32(const json::Value& object, std::string_view key, uint32_t& out)
 {
-    return integralMember(object, key, 0, 4294967295.0, out);
+    return readUint32(object.find(key), out);
 }
 
 bool getMask(const json::Value& object, std::string_view key, uint32_t& out)
 {
-    return integralMember(object, key, 0, 65535, out);
+    return integralMember(object.find(key), 0, 65535, out);
 }
 
 bool getBool(const json::Value& object, std::string_view key, bool& out)
@@ -82,28 +85,19 @@ bool getString(const json::Value& object, std::string_view key, std::string& out
     return true;
 }
 
-bool getHexArray(const json::Value& object, std::string_view key, int digits, int count, HexItems& out)
+bool readInt(const json::Value* member, int32_t lowest, int32_t highest, int32_t& out)
 {
-    const json::Value* member = memberOfType(object, key, json::Type::String);
-    if (!member || digits < 1 || digits > 4 || count < 0 || count > int(out.size())
-        || member->string().size() != size_t(digits) * size_t(count))
-        return false;
-    HexItems items{};
-    const std::string_view text = member->string();
-    for (int i = 0; i < count; ++i) {
-        uint64_t item = 0;
-        if (!hexValue(text.substr(size_t(i) * size_t(digits), size_t(digits)), item))
-            return false;
-        items[i] = uint32_t(item);
-    }
-    out = items;
-    return true;
+    return integralMember(member, lowest, highest, out);
 }
 
-bool getHex64(const json::Value& object, std::string_view key, uint64_t& out)
+bool readUint32(const json::Value* member, uint32_t& out)
 {
-    const json::Value* member = memberOfType(object, key, json::Type::String);
-    return member && member->string().size() == 16 && hexValue(member->string(), out);
+    return integralMember(member, 0, 4294967295.0, out);
+}
+
+bool readHex64(const json::Value* member, uint64_t& out)
+{
+    return ofType(member, json::Type::String) && member->string().size() == 16 && hexValue(member->string(), out);
 }
 
 } // namespace cpn
