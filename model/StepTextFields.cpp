@@ -36,14 +36,8 @@ bool readItems(const json::Value* member, std::span<Step> steps, Store store)
     int invalidDigits = 0;
     bool inRange = true;
     for (Step& step : steps) {
-        uint32_t item = 0;
-        for (size_t i = 0; i < digits; ++i) {
-            const int digit = json::hexDigitValue(text[i]);
-            invalidDigits |= digit;
-            item = item << 4 | uint32_t(digit & 0xF);
-        }
+        inRange &= store(step, json::hexDigitsValue<uint32_t>(text, digits, invalidDigits));
         text += digits;
-        inRange &= store(step, item);
     }
     return invalidDigits >= 0 && inRange;
 }

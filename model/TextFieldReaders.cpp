@@ -23,19 +23,6 @@ bool integralMember(const json::Value* member, double lowest, double highest, Ou
     return true;
 }
 
-bool hexValue(std::string_view digits, uint64_t& out)
-{
-    uint64_t value = 0;
-    for (const char c : digits) {
-        const int digit = json::hexDigitValue(c);
-        if (digit < 0)
-            return false;
-        value = value * 16 + uint64_t(digit);
-    }
-    out = value;
-    return true;
-}
-
 } // namespace
 
 const json::Value* memberOfType(const json::Value& object, std::string_view key, json::Type type)
@@ -97,7 +84,14 @@ bool readUint32(const json::Value* member, uint32_t& out)
 
 bool readHex64(const json::Value* member, uint64_t& out)
 {
-    return ofType(member, json::Type::String) && member->string().size() == 16 && hexValue(member->string(), out);
+    if (!ofType(member, json::Type::String) || member->string().size() != 16)
+        return false;
+    int invalid = 0;
+    const uint64_t value = json::hexDigitsValue<uint64_t>(member->string().data(), 16, invalid);
+    if (invalid < 0)
+        return false;
+    out = value;
+    return true;
 }
 
 } // namespace cpn

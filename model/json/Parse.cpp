@@ -323,14 +323,10 @@ private:
     {
         if (length - pos < 4)
             return false;
-        out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigitValue(text[pos++]);
-            if (digit < 0)
-                return false;
-            out = out * 16 + uint32_t(digit);
-        }
-        return true;
+        int invalid = 0;
+        out = hexDigitsValue<uint32_t>(text + pos, 4, invalid);
+        pos += 4;
+        return invalid >= 0;
     }
 
     void skipDigits()
