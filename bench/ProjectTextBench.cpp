@@ -5,6 +5,10 @@
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <string>
 
 namespace {
 
@@ -15,50 +19,81 @@ const cpn::Project& fullProject()
     return project;
 }
 
-const std::string& fullText()
+const std::string& compactText()
 {
     static const std::string text = cpn::saveProjectText(fullProject());
     return text;
+}
+
+// The same text laid out by RapidJSON's pretty writer, every member on a line of its own and indented; its numbers
+// are read at full precision, so that the text stands for the same project.
+const std::string& prettyText()
+{
+    static const std::string text = [] {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseFullPrecisionFlag>(compactText().data(), compactText().size());
+        rapidjson::StringBuffer buffer;
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        document.Accept(writer);
+        return std::string(buffer.GetString(), buffer.GetSize());
+    }();
+    return text;
+}
+
+void countBytes(benchmark::State& state, const std::string& text)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.counters["textBytes"] = double(text.size());
 }
 
 void writeProjectText(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(cpn::saveProjectText(fullProject()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fullText().size()));
+    countBytes(state, compactText());
 }
 BENCHMARK(writeProjectText)->Unit(benchmark::kMillisecond);
 
-void readProjectText(benchmark::State& state)
+// The whole read: the parse and the project built from its tree.
+void readProjectText(benchmark::State& state, const std::string& (*text)())
 {
+    cpn::Project check;
+    if (!cpn::readProjectText(text(), check) || !(check == fullProject())) {
+        state.SkipWithError("the text does not read back to its project");
+        return;
+    }
     for (auto _ : state) {
         cpn::Project project;
-        benchmark::DoNotOptimize(cpn::readProjectText(fullText(), project));
+        benchmark::DoNotOptimize(cpn::readProjectText(text(), project));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fullText().size()));
+    countBytes(state, text());
 }
-BENCHMARK(readProjectText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readProjectText, compact, compactText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readProjectText, pretty, prettyText)->Unit(benchmark::kMillisecond);
 
-void parseProjectText(benchmark::State& state)
+// The parse alone, into our tree.
+void parseProjectText(benchmark::State& state, const std::string& (*text)())
 {
     for (auto _ : state) {
         cpn::json::Tree tree;
-        benchmark::DoNotOptimize(cpn::json::parse(fullText(), tree));
+        benchmark::DoNotOptimize(cpn::json::parse(text(), tree));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fullText().size()));
+    countBytes(state, text());
 }
-BENCHMARK(parseProjectText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parseProjectText, compact, compactText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parseProjectText, pretty, prettyText)->Unit(benchmark::kMillisecond);
 
-// The yardstick: the same parse into a DOM with RapidJSON.
-void parseProjectTextWithRapidJson(benchmark::State& state)
+// The yardstick: the same text parsed into a DOM by RapidJSON.
+void parseProjectTextWithRapidJson(benchmark::State& state, const std::string& (*text)())
 {
     for (auto _ : state) {
         rapidjson::Document document;
-        document.Parse(fullText().data(), fullText().size());
+        document.Parse(text().data(), text().size());
         benchmark::DoNotOptimize(document.HasParseError());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fullText().size()));
+    countBytes(state, text());
 }
-BENCHMARK(parseProjectTextWithRapidJson)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parseProjectTextWithRapidJson, compact, compactText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parseProjectTextWithRapidJson, pretty, prettyText)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "model/ProjectTextReader.h"
 #include "model/StepTextFields.h"
 #include "model/TextFieldReaders.h"
+#include "model/json/FirstMembers.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 
 namespace cpn {
@@ -17,6 +20,11 @@ constexpr int32_t kNumberOffset = 12;
 constexpr int32_t kHighestPlacedNumber = kNumPatterns - 1 - kNumberOffset;
 constexpr double kOldSampleRate = 44100;
 constexpr double kMaxShiftSamples = 1000000;
+
+// The members of an older pattern lane text; "id" is the caller's.
+enum OldLaneKey : size_t { kLen, kOn, kVel, kProb, kRep, kLev, kStr, kOldLaneKeyCount };
+constexpr std::array<std::string_view, kOldLaneKeyCount> kOldLaneKeys
+    = {"len", "on", "vel", "prob", "rep", "lev", "str"};
 
 int32_t renumbered(int32_t older)
 {
@@ -140,25 +148,15 @@ bool loadOldPatternData(const json::Value& value, int32_t& number, Pattern& patt
 bool loadOldLane(const json::Value& value, PatternLane& lane)
 {
     lane = PatternLane{};
-    const bool withLevels = value.find("lev") != nullptr;
-    const bool withStretch = value.find("str") != nullptr;
+    const auto members = json::firstMembers(value, kOldLaneKeys);
+    const std::span<Step> steps(lane.steps.data(), size_t(kOldSteps));
     uint32_t on = 0;
-    HexItems velocities{}, probabilities{}, repeats{}, levels{}, stretches{};
-    if (!getInt(value, "len", 1, kOldSteps, lane.length) || !getUint32(value, "on", on)
-        || !getHexArray(value, "vel", 2, kOldSteps, velocities)
-        || !getHexArray(value, "prob", 2, kOldSteps, probabilities)
-        || !getHexArray(value, "rep", 1, kOldSteps, repeats)
-        || (withLevels && !getHexArray(value, "lev", 2, kOldSteps, levels))
-        || (withStretch && !getHexArray(value, "str", 2, kOldSteps, stretches)))
+    if (!readInt(members[kLen], 1, kOldSteps, lane.length) || !readUint32(members[kOn], on)
+        || !readVelocities(members[kVel], steps) || !readProbabilities(members[kProb], steps)
+        || !readRepeats(members[kRep], steps) || (members[kLev] && !readLevelRamps(members[kLev], steps))
+        || (members[kStr] && !readStretches(members[kStr], steps, uint32_t(kOldSteps))))
         return false;
-    for (size_t i = 0; i < size_t(kOldSteps); ++i) {
-        Step& step = lane.steps[i];
-        step.on = uint8_t((on >> i) & 1);
-        if (!storeStepValues(step, velocities[i], probabilities[i], repeats[i], withStretch ? stretches[i] : 1,
-                kOldSteps)
-            || (withLevels && !storeLevelRamps(step, levels[i])))
-            return false;
-    }
+    storeOnFlags(on, steps);
     return true;
 }
 

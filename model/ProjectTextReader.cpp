@@ -5,15 +5,22 @@
 #include "model/StepTextFields.h"
 #include "model/TextFieldReaders.h"
 #include "model/TriggerOptionNames.h"
+#include "model/json/FirstMembers.h"
 #include "model/json/Parse.h"
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace cpn {
 
 namespace {
+
+// The members of a pattern lane text; "id" is the caller's.
+enum LaneKey : size_t { kLen, kSpeed, kDir, kOn, kVel, kRamp, kLev, kProb, kRep, kStr, kLaneKeyCount };
+constexpr std::array<std::string_view, kLaneKeyCount> kLaneKeys
+    = {"len", "speed", "dir", "on", "vel", "ramp", "lev", "prob", "rep", "str"};
 
 template <typename Option>
 bool getOption(const json::Value& object, std::string_view key, const std::array<const char*, 2>& names, Option& out)
@@ -73,17 +80,6 @@ bool readCurrentProject(const json::Value& value, Project& project)
         && getMask(value, "soloed", project.soloed);
 }
 
-bool storeRampBytes(Step& step, uint32_t rampItem)
-{
-    const uint32_t start = rampItem >> 8;
-    const uint32_t end = rampItem & 0xFF;
-    if (start > 128 || end > 128)
-        return false;
-    step.rampStart = uint8_t(start);
-    step.rampEnd = uint8_t(end);
-    return true;
-}
-
 } // namespace
 
 bool readProject(const json::Value& value, Project& project)
@@ -115,28 +111,21 @@ bool loadPattern(const json::Value& value, Pattern& pattern)
 // A present "ramp" is read, never falling back to "lev".
 bool loadPatternLane(const json::Value& value, PatternLane& lane)
 {
-    const bool withRamp = value.find("ramp") != nullptr;
+    const auto members = json::firstMembers(value, kLaneKeys);
+    const std::span<Step> steps(lane.steps);
     int32_t speed = 0;
     int32_t direction = 0;
     uint64_t on = 0;
-    HexItems velocities{}, ramps{}, probabilities{}, repeats{}, stretches{};
-    if (!getInt(value, "len", 1, kMaxSteps, lane.length) || !getInt(value, "speed", 0, 7, speed)
-        || !getInt(value, "dir", 0, 2, direction) || !getHex64(value, "on", on)
-        || !getHexArray(value, "vel", 2, kMaxSteps, velocities)
-        || !(withRamp ? getHexArray(value, "ramp", 4, kMaxSteps, ramps)
-                      : getHexArray(value, "lev", 2, kMaxSteps, ramps))
-        || !getHexArray(value, "prob", 2, kMaxSteps, probabilities)
-        || !getHexArray(value, "rep", 1, kMaxSteps, repeats) || !getHexArray(value, "str", 2, kMaxSteps, stretches))
+    if (!readInt(members[kLen], 1, kMaxSteps, lane.length) || !readInt(members[kSpeed], 0, 7, speed)
+        || !readInt(members[kDir], 0, 2, direction) || !readHex64(members[kOn], on)
+        || !readVelocities(members[kVel], steps)
+        || !(members[kRamp] ? readRampBytes(members[kRamp], steps) : readLevelRamps(members[kLev], steps))
+        || !readProbabilities(members[kProb], steps) || !readRepeats(members[kRep], steps)
+        || !readStretches(members[kStr], steps, uint32_t(kMaxSteps)))
         return false;
     lane.speed = Speed(speed);
     lane.direction = Direction(direction);
-    for (size_t i = 0; i < size_t(kMaxSteps); ++i) {
-        Step& step = lane.steps[i];
-        step.on = uint8_t((on >> i) & 1);
-        if (!storeStepValues(step, velocities[i], probabilities[i], repeats[i], stretches[i], kMaxSteps)
-            || !(withRamp ? storeRampBytes(step, ramps[i]) : storeLevelRamps(step, ramps[i])))
-            return false;
-    }
+    storeOnFlags(on, steps);
     return true;
 }
 

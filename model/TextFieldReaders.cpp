@@ -9,27 +9,18 @@ namespace cpn {
 
 namespace {
 
-template <typename Out>
-bool integralMember(const json::Value& object, std::string_view key, double lowest, double highest, Out& out)
+const json::Value* ofType(const json::Value* member, json::Type type)
 {
-    const json::Value* member = memberOfType(object, key, json::Type::Number);
-    double value = 0;
-    if (!member || !integralNumber(*member, lowest, highest, value))
-        return false;
-    out = Out(value);
-    return true;
+    return member && member->type() == type ? member : nullptr;
 }
 
-bool hexValue(std::string_view digits, uint64_t& out)
+template <typename Out>
+bool integralMember(const json::Value* member, double lowest, double highest, Out& out)
 {
-    uint64_t value = 0;
-    for (const char c : digits) {
-        const int digit = json::hexDigitValue(c);
-        if (digit < 0)
-            return false;
-        value = value * 16 + uint64_t(digit);
-    }
-    out = value;
+    double value = 0;
+    if (!ofType(member, json::Type::Number) || !integralNumber(*member, lowest, highest, value))
+        return false;
+    out = Out(value);
     return true;
 }
 
@@ -37,8 +28,7 @@ bool hexValue(std::string_view digits, uint64_t& out)
 
 const json::Value* memberOfType(const json::Value& object, std::string_view key, json::Type type)
 {
-    const json::Value* member = object.find(key);
-    return member && member->type() == type ? member : nullptr;
+    return ofType(object.find(key), type);
 }
 
 bool integralNumber(const json::Value& value, double lowest, double highest, double& out)
@@ -52,17 +42,17 @@ bool integralNumber(const json::Value& value, double lowest, double highest, dou
 
 bool getInt(const json::Value& object, std::string_view key, int32_t lowest, int32_t highest, int32_t& out)
 {
-    return integralMember(object, key, lowest, highest, out);
+    return readInt(object.find(key), lowest, highest, out);
 }
 
 bool getUint32(const json::Value& object, std::string_view key, uint32_t& out)
 {
-    return integralMember(object, key, 0, 4294967295.0, out);
+    return readUint32(object.find(key), out);
 }
 
 bool getMask(const json::Value& object, std::string_view key, uint32_t& out)
 {
-    return integralMember(object, key, 0, 65535, out);
+    return integralMember(object.find(key), 0, 65535, out);
 }
 
 bool getBool(const json::Value& object, std::string_view key, bool& out)
@@ -97,28 +87,26 @@ bool readName(const json::Value& value, size_t maxBytes, std::string& out)
     return true;
 }
 
-bool getHexArray(const json::Value& object, std::string_view key, int digits, int count, HexItems& out)
+bool readInt(const json::Value* member, int32_t lowest, int32_t highest, int32_t& out)
 {
-    const json::Value* member = memberOfType(object, key, json::Type::String);
-    if (!member || digits < 1 || digits > 4 || count < 0 || count > int(out.size())
-        || member->string().size() != size_t(digits) * size_t(count))
-        return false;
-    HexItems items{};
-    const std::string_view text = member->string();
-    for (int i = 0; i < count; ++i) {
-        uint64_t item = 0;
-        if (!hexValue(text.substr(size_t(i) * size_t(digits), size_t(digits)), item))
-            return false;
-        items[i] = uint32_t(item);
-    }
-    out = items;
-    return true;
+    return integralMember(member, lowest, highest, out);
 }
 
-bool getHex64(const json::Value& object, std::string_view key, uint64_t& out)
+bool readUint32(const json::Value* member, uint32_t& out)
 {
-    const json::Value* member = memberOfType(object, key, json::Type::String);
-    return member && member->string().size() == 16 && hexValue(member->string(), out);
+    return integralMember(member, 0, 4294967295.0, out);
+}
+
+bool readHex64(const json::Value* member, uint64_t& out)
+{
+    if (!ofType(member, json::Type::String) || member->string().size() != 16)
+        return false;
+    int invalid = 0;
+    const uint64_t value = json::hexDigitsValue<uint64_t>(member->string().data(), 16, invalid);
+    if (invalid < 0)
+        return false;
+    out = value;
+    return true;
 }
 
 } // namespace cpn

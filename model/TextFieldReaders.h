@@ -2,16 +2,12 @@
 
 #include "model/json/Value.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace cpn {
-
-// Items of a per-step hex string, one per step.
-using HexItems = std::array<uint32_t, 64>;
 
 // The first member with the key when it has that type, else null.
 const json::Value* memberOfType(const json::Value& object, std::string_view key, json::Type type);
@@ -30,9 +26,11 @@ bool getString(const json::Value& object, std::string_view key, std::string& out
 bool getName(const json::Value& object, std::string_view key, size_t maxBytes, std::string& out);
 // The same for a value that is the string itself.
 bool readName(const json::Value& value, size_t maxBytes, std::string& out);
-// Exactly digits * count hex digits of either case, digits 1 to 4 per item, most significant first.
-bool getHexArray(const json::Value& object, std::string_view key, int digits, int count, HexItems& out);
+
+// The same rules for a member the caller has found already, null when it is missing.
+bool readInt(const json::Value* member, int32_t lowest, int32_t highest, int32_t& out);
+bool readUint32(const json::Value* member, uint32_t& out);
 // Exactly 16 hex digits of either case giving one 64-bit value.
-bool getHex64(const json::Value& object, std::string_view key, uint64_t& out);
+bool readHex64(const json::Value* member, uint64_t& out);
 
 } // namespace cpn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace cpn::json {
@@ -27,6 +28,20 @@ inline constexpr std::array<int8_t, 256> kHexDigits = hexDigitTable();
 constexpr int hexDigitValue(char c)
 {
     return detail::kHexDigits[static_cast<unsigned char>(c)];
+}
+
+// The value of count hex digits at text, most significant first. Without a branch: a byte that is no hex digit
+// turns invalid negative, and the caller judges once for all the digits it read.
+template <typename Unsigned>
+constexpr Unsigned hexDigitsValue(const char* text, size_t count, int& invalid)
+{
+    Unsigned value = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int digit = hexDigitValue(text[i]);
+        invalid |= digit;
+        value = Unsigned(value << 4 | Unsigned(digit & 0xF));
+    }
+    return value;
 }
 
 } // namespace cpn::json

@@ -4,6 +4,7 @@
 #include "model/json/HexDigit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -31,13 +32,46 @@ bool isPlainStringByte(char c)
     return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
 }
 
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
+// The high bit of every byte of word below limit (at most 0x80); exact up to the lowest such byte, which is all
+// that is used: above it a borrow may mark more.
+uint64_t bytesBelow(uint64_t word, uint8_t limit)
+{
+    return (word - kEveryByte * limit) & ~word & kHighBits;
+}
+
+uint64_t bytesEqual(uint64_t word, uint8_t byte)
+{
+    return bytesBelow(word ^ (kEveryByte * byte), 1);
+}
+
+// How many of the 8 bytes at p, read as one word, are plain string bytes before the first that is not.
+size_t plainStringPrefix(const char* p)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    const uint64_t stops = bytesBelow(word, 0x20) | bytesEqual(word, '"') | bytesEqual(word, '\\');
+    return stops ? size_t(std::countr_zero(stops)) / 8 : sizeof word;
+}
+
 // Every value but the top one follows a bracket, brace, comma or colon of its own, and a whole value of n values
 // takes at least 2n - 1 bytes; a refused text may leave each open container short of its closing byte.
 size_t valueBound(std::string_view text)
 {
+    // Counted in blocks of 255 bytes into a byte, which vectorises without widening every byte.
+    constexpr size_t kBlock = 255;
     size_t openers = 1;
-    for (const char c : text)
-        openers += size_t(c == ',') + size_t(c == ':') + size_t(c == '[') + size_t(c == '{');
+    for (size_t start = 0; start < text.size(); start += kBlock) {
+        const std::string_view block = text.substr(start, kBlock);
+        uint8_t count = 0;
+        for (const char c : block)
+            count += uint8_t((c == ',') | (c == ':') | (c == '[') | (c == '{'));
+        openers += count;
+    }
     return std::min(openers, text.size() / 2 + kMaxDepth + 2);
 }
 
@@ -90,6 +124,19 @@ private:
     bool atEnd() const { return pos >= length; }
     char peek() const { return text[pos]; }
     Value& at(size_t index) { return tree.values[index]; }
+
+    // A word at a time while a whole word is left: strings are most of a stored text.
+    void skipPlainStringBytes()
+    {
+        while (length - pos >= sizeof(uint64_t)) {
+            const size_t plain = plainStringPrefix(text + pos);
+            pos += plain;
+            if (plain < sizeof(uint64_t))
+                return;
+        }
+        while (!atEnd() && isPlainStringByte(peek()))
+            ++pos;
+    }
 
     void skipWhitespace()
     {
@@ -199,8 +246,7 @@ private:
         char* out = begin;
         while (true) {
             const size_t runStart = pos;
-            while (!atEnd() && isPlainStringByte(peek()))
-                ++pos;
+            skipPlainStringBytes();
             const size_t run = pos - runStart;
             if (out != text + runStart)
                 std::memmove(out, text + runStart, run);
@@ -277,14 +323,10 @@ private:
     {
         if (length - pos < 4)
             return false;
-        out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigitValue(text[pos++]);
-            if (digit < 0)
-                return false;
-            out = out * 16 + uint32_t(digit);
-        }
-        return true;
+        int invalid = 0;
+        out = hexDigitsValue<uint32_t>(text + pos, 4, invalid);
+        pos += 4;
+        return invalid >= 0;
     }
 
     void skipDigits()

@@ -1,5 +1,7 @@
 #include "model/json/Value.h"
 
+#include "model/json/FirstMembers.h"
+
 namespace cpn::json {
 
 std::string_view Value::string() const
@@ -23,10 +25,7 @@ Members Value::object() const
 
 const Value* Value::find(std::string_view key) const
 {
-    for (const Member& member : object())
-        if (member.key == key)
-            return &member.value;
-    return nullptr;
+    return firstMembers(*this, std::array{key})[0];
 }
 
 } // namespace cpn::json

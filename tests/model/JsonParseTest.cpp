@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,28 @@ TEST(JsonParse, StringsDecodeToUtf8Bytes)
         ASSERT_TRUE(parse(c.text, tree)) << c.text;
         EXPECT_EQ(tree.root().type(), Type::String) << c.text;
         EXPECT_EQ(tree.root().string(), c.bytes) << c.text;
+    }
+}
+
+// Strings are scanned a word at a time: the first quote, backslash or control byte must be found wherever it
+// falls in a word, past plain bytes that differ from one of them in a single bit.
+TEST(JsonParse, StringsStopAtTheirFirstSpecialByteAtAnyOffset)
+{
+    const std::string neighbours = "\x21\x23\x5B\x5D\x20\x7F\x80\xFF\xA2\xDC\x9F";
+    for (size_t length = 0; length <= 24; ++length) {
+        std::string plain;
+        for (size_t i = 0; i < length; ++i)
+            plain += neighbours[i % neighbours.size()];
+        const auto parsed = [](const std::string& text) {
+            Tree tree;
+            return parse(text, tree) ? std::optional<std::string>(tree.root().string()) : std::nullopt;
+        };
+        EXPECT_EQ(parsed('"' + plain + '"'), plain) << length;
+        EXPECT_EQ(parsed('"' + plain + "\\n" + plain + '"'), plain + '\n' + plain) << length;
+        EXPECT_EQ(parsed('"' + plain + "\\\"" + plain + '"'), plain + '"' + plain) << length;
+        EXPECT_FALSE(parsed('"' + plain + '\x1F' + plain + '"')) << length;
+        EXPECT_FALSE(parsed('"' + plain + std::string(1, '\0') + plain + '"')) << length;
+        EXPECT_FALSE(parsed('"' + plain)) << length;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,25 @@ struct ObjectText {
                 return *this;
             }
         members.emplace_back(key, raw);
+        return *this;
+    }
+
+    // Another member with the key, before or after all others, even when the key is there already.
+    ObjectText& prepend(const std::string& key, const std::string& raw)
+    {
+        members.emplace(members.begin(), key, raw);
+        return *this;
+    }
+
+    ObjectText& append(const std::string& key, const std::string& raw)
+    {
+        members.emplace_back(key, raw);
+        return *this;
+    }
+
+    ObjectText& reverse()
+    {
+        std::reverse(members.begin(), members.end());
         return *this;
     }
 

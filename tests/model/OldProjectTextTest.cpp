@@ -2,6 +2,7 @@
 #include "model/ProjectTextReader.h"
 #include "model/ProjectTextWriter.h"
 #include "model/json/Parse.h"
+#include "tests/model/FirstMemberCheck.h"
 #include "tests/model/NamedCase.h"
 #include "tests/model/ObjectText.h"
 #include "tests/model/ReadProjectText.h"
@@ -253,6 +254,20 @@ TEST(OlderPatternText, LaneStartsFromADefaultLane)
     PatternLane expected;
     expected.length = 3;
     EXPECT_EQ(lane, expected);
+}
+
+TEST(OlderPatternText, LaneTakesTheFirstOfDuplicateMembersInAnyOrder)
+{
+    const auto read = [](const std::string& text) -> std::optional<PatternLane> {
+        json::Tree tree;
+        PatternLane lane;
+        if (!json::parse(text, tree) || !loadOldLane(tree.root(), lane))
+            return std::nullopt;
+        return lane;
+    };
+    ObjectText lane = oldLane(0);
+    lane.set("on", "5").set("lev", quoted("21" + repeated("22", 15))).set("str", quoted("03" + repeated("01", 15)));
+    testing_support::expectFirstMemberCounts(lane, read);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "model/ProjectTextReader.h"
 #include "model/ProjectTextWriter.h"
 #include "model/json/Parse.h"
+#include "tests/model/FirstMemberCheck.h"
 #include "tests/model/FullProject.h"
 #include "tests/model/NamedCase.h"
 #include "tests/model/ObjectText.h"
@@ -363,6 +364,46 @@ TEST(ProjectText, LaneReaderConversions)
     EXPECT_EQ(read->length, 16);
     for (int i = 0; i < kMaxSteps; ++i)
         EXPECT_EQ(read->steps[i].on, i == 0 || i == 1 || i == 63 ? 1 : 0) << i;
+}
+
+// A lane's members are found in one walk over them.
+TEST(ProjectText, LaneTakesTheFirstOfDuplicateMembersInAnyOrder)
+{
+    ObjectText lane = defaultLaneObject();
+    lane.set("on", quoted("8000000000000001")).set("vel", firstStep("01", "7F", 63));
+    const ObjectText withLevels = ObjectText(lane).erase("ramp").set("lev", firstStep("13", "22", 63));
+    testing_support::expectFirstMemberCounts(ObjectText(lane).set("ramp", firstStep("0203", "8080", 63)), readLane);
+    testing_support::expectFirstMemberCounts(withLevels, readLane);
+}
+
+// Whitespace around every bracket and brace and after every colon and comma outside strings.
+std::string spacedOut(const std::string& text)
+{
+    std::string out;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (!inString && (c == ']' || c == '}'))
+            out += "\n ";
+        out += c;
+        if (inString) {
+            inString = escaped || c != '"';
+            escaped = !escaped && c == '\\';
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',' || c == ':' || c == '[' || c == '{' || c == ']' || c == '}') {
+            out += "\r\n\t  ";
+        }
+    }
+    return out;
+}
+
+TEST(ProjectText, ReadsAlikeWhateverTheLayout)
+{
+    const Project project = testing_support::fullProject(4);
+    const std::string spaced = spacedOut(saveProjectText(project));
+    ASSERT_NE(spaced.find("\"lanes\":\r\n\t  [\r\n\t  {\r\n\t  \"note\":\r\n\t  "), std::string::npos);
+    EXPECT_EQ(readText(spaced), project);
 }
 
 // python3's json module reads every text the writers produce, with the members in their order.
