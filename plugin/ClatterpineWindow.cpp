@@ -4,8 +4,8 @@
 #include "plugin/ClipMeter.h"
 #include "plugin/WindowSize.h"
 
-#include "editor/KeyTaken.h"
-#include "editor/ZoomCorner.h"
+#include "editor/surface/KeyTaken.h"
+#include "editor/surface/ZoomCorner.h"
 #include "engine/DragFolder.h"
 #include "engine/PatternExport.h"
 #include "model/Settings.h"

@@ -4,7 +4,7 @@
 #include "tests/plugin/ClatterpineProbe.h"
 #include "tests/plugin/PluginSession.h"
 
-#include "editor/KeyTaken.h"
+#include "editor/surface/KeyTaken.h"
 #include "engine/PatternExport.h"
 #include "model/ProjectTextWriter.h"
 #include "model/Settings.h"

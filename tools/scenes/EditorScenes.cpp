@@ -1,7 +1,7 @@
 #include "tools/scenes/EditorScenes.h"
 
-#include "editor/EditorDrawing.h"
-#include "editor/GridItems.h"
+#include "editor/drawing/EditorDrawing.h"
+#include "editor/logic/GridItems.h"
 #include "model/NoteNameConvention.h"
 
 using namespace iplug::igraphics;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Editor.h"
-#include "editor/SurfaceView.h"
+#include "editor/logic/Editor.h"
+#include "editor/drawing/SurfaceView.h"
 #include "model/Document.h"
 #include "platform/igraphics/IGraphicsCairo.h"
 
