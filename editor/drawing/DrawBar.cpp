@@ -78,7 +78,7 @@ void drawPatternControls(const Bar& bar, const Editor& editor, const Pattern& pa
 
     const IRECT name = bar.item(PatternItem::Name);
     bar.g.FillRect(colour(theme::kStripField), name);
-    const std::string text = editor.nameEntry == 99 ? editor.nameText + "|" : pattern.name;
+    const std::string text = editor.nameEntry == kPatternNameEntry ? editor.nameText + "|" : pattern.name;
     drawText(bar.g, draw::nameStyle(), text.c_str(), IRECT(name.L + 6.0f, name.T, name.R - 1.0f, name.B));
 
     bar.iconButton(PatternItem::Copy, icons::Icon::Copy);

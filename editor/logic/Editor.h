@@ -16,6 +16,9 @@
 
 namespace cpn {
 
+// The name entry that names the shown pattern; lanes' entries are their indices.
+inline constexpr int kPatternNameEntry = 99;
+
 // The editor's logic without a drawing kit. It changes the document and its own view state and reaches the
 // rest of the plug-in only through the callbacks below, all on the main thread.
 class Editor {
@@ -68,7 +71,7 @@ public:
     bool sliderDragChanged = false;
     bool sliderDragFine = false;
 
-    int nameEntry = -1; // -1 none, a lane 0..15, or 99 for the pattern name
+    int nameEntry = -1; // -1 none, a lane 0..15, or kPatternNameEntry
     std::string nameText;
 
     int learnLane = -1;

@@ -9,7 +9,6 @@ namespace cpn {
 
 namespace {
 
-constexpr int kPatternNameEntry = 99;
 constexpr int kVelocityKeyStep = 8;
 
 // The bytes of the UTF-8 character that starts with this byte: 1 to 4, or 0 for a byte no character starts with.

@@ -2,12 +2,6 @@
 
 namespace cpn {
 
-namespace {
-
-constexpr int kPatternNameEntry = 99;
-
-} // namespace
-
 void Editor::rememberEntryPattern()
 {
     entryPattern = document.project.shownPattern;

@@ -66,7 +66,7 @@ void Editor::startPatternName()
     const Pattern* shown = shownPatternOf(document.project);
     if (!shown)
         return;
-    nameEntry = 99;
+    nameEntry = kPatternNameEntry;
     nameText = shown->name;
     rememberEntryPattern();
 }

@@ -68,7 +68,7 @@ private:
     cpn::SurfaceView surfaceView() const;
 
     int mOptionEntry = -1; // the option field whose text entry is open
-    int mNameEntry = -1;   // what the open name entry names: a lane, or 99 for the pattern
+    int mNameEntry = -1;   // what the open name entry names: a lane, or cpn::kPatternNameEntry
     std::string mHint;
     bool mMouseOver = false;
     float mMouseX = 0.0f; // last hover or drag position, relative to the control

@@ -4,7 +4,6 @@ using namespace iplug::igraphics;
 
 namespace {
 
-constexpr int kPatternNameEntry = 99;
 constexpr int kNoParameter = -1;
 constexpr float kFieldHalfHeight = 10.625f;
 constexpr int kOptionEntryLength = 4;
@@ -34,7 +33,7 @@ void GridControl::openNameEntry()
     const int target = mEditor.nameEntry;
     if (!g || target < 0)
         return;
-    const bool pattern = target == kPatternNameEntry;
+    const bool pattern = target == cpn::kPatternNameEntry;
     const cpn::GridLayout layout = mEditor.layout(GetRECT().W(), GetRECT().H());
     const IRECT item = place(pattern ? layout.patternItem(cpn::PatternItem::Name)
                                      : layout.laneItem(target, cpn::LaneItem::Name));
