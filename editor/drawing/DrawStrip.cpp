@@ -94,7 +94,7 @@ void drawShiftMeter(const Row& row, const Lane& kitLane)
     row.g.FillRect(colour(theme::kStripField), r);
     const float s = float(kitLane.shiftMs);
     const float m = (r.T + r.B) / 2.0f;
-    const float y = m - (r.B - r.T) / 2.0f * (s / 50.0f);
+    const float y = m - (r.B - r.T) / 2.0f * (s / float(kMaxShiftMs));
     const float p = std::max(0.01f, row.g.GetDrawScale() * row.g.GetScreenScale());
     auto snap = [p](float v) { return std::round(v * p) / p; };
     const float top = snap(std::min(m, y));

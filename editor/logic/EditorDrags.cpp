@@ -16,7 +16,6 @@ constexpr float kNumberDeadZone = 3.0f;
 constexpr float kUnitsPerNumberStep = 8.0f;
 constexpr float kDragOutDistance = 4.0f;
 constexpr float kLengthOrMoveDistance = 4.0f;
-constexpr double kMaxShiftMs = 50.0;
 
 int roundHalfAway(double v)
 {
