@@ -18,8 +18,6 @@ namespace {
 
 using draw::colour;
 
-constexpr theme::Rgb kPlayLit{46, 158, 79};
-constexpr theme::Rgb kRecordLit{192, 16, 16};
 
 struct Bar {
     IGraphics& g;
@@ -38,8 +36,8 @@ struct Bar {
         drawText(g, style, text.c_str(), draw::pressedShift(r, p));
     }
 
-    void iconButton(PatternItem i, icons::Icon icon, theme::Rgb fill = draw::kButton,
-                    theme::Rgb ink = draw::kText) const
+    void iconButton(PatternItem i, icons::Icon icon, theme::Rgb fill = theme::kButton,
+                    theme::Rgb ink = theme::kText) const
     {
         draw::iconButton(g, item(i), icon, pressed == patternItemButtonId(i), fill, ink);
     }
@@ -57,23 +55,23 @@ void drawPatternControls(const Bar& bar, const Editor& editor, const Pattern& pa
 {
     const Project& project = editor.document.project;
     const IRECT swing = bar.slot(8);
-    bar.g.FillRect(colour(draw::kButton), swing);
+    bar.g.FillRect(colour(theme::kButton), swing);
     if (project.swing > 0)
-        bar.g.FillRect(colour(draw::kMeterBar),
+        bar.g.FillRect(colour(theme::kMeterBar),
                        IRECT(swing.L, swing.T, swing.L + swing.W() * float(project.swing) / 100.0f, swing.B));
     drawText(bar.g, draw::label(), ("Swing " + std::to_string(project.swing) + "%").c_str(), swing);
 
     const IText pill = editor.playing ? draw::dimLabel() : draw::label();
-    bar.labelled(bar.slot(11), draw::kButton, kRemoveLaneButton, pill, "- lane");
-    bar.labelled(bar.slot(12), draw::kButton, kAddLaneButton, pill, "+ lane");
+    bar.labelled(bar.slot(11), theme::kButton, kRemoveLaneButton, pill, "- lane");
+    bar.labelled(bar.slot(12), theme::kButton, kAddLaneButton, pill, "+ lane");
     const std::string next = pattern.next >= 0 ? noteName(pattern.next, noteNamesC3()) : "none";
     bar.labelled(bar.slot(9), theme::kStripField, kNextPatternButton, draw::label(), "Next " + next);
     bar.labelled(bar.slot(10), theme::kStripField, kMaxLengthButton, draw::label(),
                  maxLengthText(pattern, project.visibleLanes));
 
-    const theme::Rgb chevron = editor.playing ? draw::kDim : draw::kText;
-    bar.iconButton(PatternItem::Previous, icons::Icon::ChevronLeft, draw::kButton, chevron);
-    bar.iconButton(PatternItem::Next, icons::Icon::ChevronRight, draw::kButton, chevron);
+    const theme::Rgb chevron = editor.playing ? theme::kDim : theme::kText;
+    bar.iconButton(PatternItem::Previous, icons::Icon::ChevronLeft, theme::kButton, chevron);
+    bar.iconButton(PatternItem::Next, icons::Icon::ChevronRight, theme::kButton, chevron);
     drawText(bar.g, draw::boldLabel(), noteName(shown, noteNamesC3()).c_str(), bar.slot(2));
 
     const IRECT name = bar.item(PatternItem::Name);
@@ -95,14 +93,14 @@ void drawBar(IGraphics& g, const Editor& editor, const GridLayout& layout, const
     if (const Pattern* pattern = shownPatternOf(project))
         drawPatternControls(bar, editor, *pattern, project.shownPattern);
 
-    bar.iconButton(PatternItem::Play, icons::Icon::Play, editor.playRequested ? kPlayLit : draw::kButton,
-                   editor.playRequested ? draw::kLightIcon : draw::kText);
-    bar.iconButton(PatternItem::Record, icons::Icon::Record, editor.recordArmed ? kRecordLit : draw::kButton,
-                   editor.recordArmed ? draw::kLightIcon : draw::kText);
+    bar.iconButton(PatternItem::Play, icons::Icon::Play, editor.playRequested ? theme::kPlayLit : theme::kButton,
+                   editor.playRequested ? theme::kLightInk : theme::kText);
+    bar.iconButton(PatternItem::Record, icons::Icon::Record, editor.recordArmed ? theme::kRecordLit : theme::kButton,
+                   editor.recordArmed ? theme::kLightInk : theme::kText);
     bar.iconButton(PatternItem::Drag, icons::Icon::Hand);
 
     const char* kit = editor.kitName.empty() ? "No kit file" : editor.kitName.c_str();
-    drawText(g, draw::style(17.0f, draw::kDim, EAlign::Far), kit, bar.item(PatternItem::KitName));
+    drawText(g, draw::style(17.0f, theme::kDim, EAlign::Far), kit, bar.item(PatternItem::KitName));
     bar.iconButton(PatternItem::ClearKit, icons::Icon::Trash);
     bar.iconButton(PatternItem::OpenKit, icons::Icon::Folder);
     bar.iconButton(PatternItem::SaveKit, icons::Icon::Disk);

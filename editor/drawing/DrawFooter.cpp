@@ -31,7 +31,7 @@ void drawFooter(IGraphics& g, const Editor& editor, const GridLayout& layout, co
                                      std::pair{PatternItem::Manual, icons::Icon::Help}})
         draw::iconButton(g, draw::placed(layout.patternItem(item), view), icon, pressed == patternItemButtonId(item));
     drawLogo(g, logos.product, "Clatterpine-logo.png", logo::kPng, draw::placed(layout.logo(), view));
-    drawText(g, draw::style(13.2f, draw::kDim), "by", draw::placed(layout.byLabel(), view));
+    drawText(g, draw::style(13.2f, theme::kDim), "by", draw::placed(layout.byLabel(), view));
     drawLogo(g, logos.maker, "Quenmarsh.png", logo::kQnmPng, draw::placed(layout.qnm(), view));
 }
 

@@ -14,9 +14,6 @@ namespace cpn {
 
 namespace {
 
-constexpr theme::Rgb kGrip{60, 66, 79};
-constexpr theme::Rgb kShownPage{232, 193, 77};
-constexpr theme::Rgb kShownPageText{17, 17, 17};
 
 void drawLengthPill(IGraphics& g, const IRECT& handle, const IRECT& label, int len)
 {
@@ -32,7 +29,7 @@ void drawLengthPill(IGraphics& g, const IRECT& handle, const IRECT& label, int l
     const float q = ((handle.R - 1.0f) - (handle.L + 1.0f)) / 4.0f;
     for (int k = 1; k <= n; ++k) {
         const float y = handle.T + 1.0f + float(k) * spacing;
-        g.DrawLine(draw::colour(kGrip), handle.L + 1.0f + q, y, handle.R - 1.0f - q, y, nullptr, 2.0f);
+        g.DrawLine(draw::colour(theme::kGrip), handle.L + 1.0f + q, y, handle.R - 1.0f - q, y, nullptr, 2.0f);
     }
     drawText(g, draw::label(), std::to_string(len).c_str(), IRECT(label.L, label.T, label.R - e, label.B));
 }
@@ -48,7 +45,7 @@ void drawLengthMark(IGraphics& g, const Editor& editor, const GridLayout& layout
     const Rect handle = layout.lengthHandle(lane, len);
     const IRECT label = draw::placed(layout.lengthLabel(lane, len), view);
     if (handle.width <= 0.0f)
-        drawText(g, draw::style(17.0f, draw::kDim, EAlign::Far), std::to_string(len).c_str(), label);
+        drawText(g, draw::style(17.0f, theme::kDim, EAlign::Far), std::to_string(len).c_str(), label);
     else
         drawLengthPill(g, draw::placed(handle, view), label, len);
 }
@@ -60,8 +57,8 @@ void drawPageButtons(IGraphics& g, const Editor& editor, const GridLayout& layou
         const bool shown = i == layout.page;
         const bool isPressed = pressed == pageButtonId(i);
         const IRECT r = draw::placed(layout.pageButton(i), view);
-        g.FillRect(draw::colour(draw::pressedOr(shown ? kShownPage : draw::kButton, isPressed)), r);
-        const theme::Rgb text = shown ? kShownPageText : i < layout.pages ? draw::kText : draw::kDim;
+        g.FillRect(draw::colour(draw::pressedOr(shown ? theme::kShownPage : theme::kButton, isPressed)), r);
+        const theme::Rgb text = shown ? theme::kDarkInk : i < layout.pages ? theme::kText : theme::kDim;
         const std::string label = std::to_string(i * kStepsPerPage + 1) + "-" + std::to_string((i + 1) * kStepsPerPage);
         drawText(g, draw::style(17.0f, text), label.c_str(), draw::pressedShift(r, isPressed));
     }
@@ -82,7 +79,7 @@ void drawCursorOutline(IGraphics& g, const Editor& editor, const GridLayout& lay
     const IRECT body = capsuleOf(layout, view, editor.cursorLane, first, end - first,
                                  pl->steps[size_t(std::clamp(a, 0, kMaxSteps - 1))], nullptr);
     const float radius = std::min(std::min(body.W(), body.H()) / 2.0f, 10.0f) + 0.75f;
-    g.DrawRoundRect(IColor(255, 255, 255, 255), body.GetPadded(0.75f), radius, nullptr, 1.5f);
+    g.DrawRoundRect(draw::colour(theme::kWhite), body.GetPadded(0.75f), radius, nullptr, 1.5f);
 }
 
 } // namespace cpn

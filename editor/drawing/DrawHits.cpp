@@ -12,8 +12,6 @@ namespace cpn {
 
 namespace {
 
-constexpr theme::Rgb kEmptyCell{40, 44, 54};
-constexpr theme::Rgb kEmptyPlaying{45, 49, 59};
 
 IRECT windowRect(const Rect& r, const SurfaceView& view)
 {
@@ -34,7 +32,7 @@ void drawOnStep(IGraphics& g, const RibbonGeometry& ribbon, const IRECT& body, f
     }
     for (int k = 1; k < ribbon.count; ++k) {
         const float x = ribbon.separators[size_t(k)] + view.left;
-        g.FillRect(draw::colour(draw::kBlack), IRECT(x - 0.5f, body.T, x + 0.5f, body.B));
+        g.FillRect(draw::colour(theme::kBlack), IRECT(x - 0.5f, body.T, x + 0.5f, body.B));
     }
 }
 
@@ -83,7 +81,7 @@ void drawHits(IGraphics& g, const Editor& editor, const GridLayout& layout, cons
         const float radius = std::min(std::min(body.W(), body.H()) / 2.0f, radiusLimit);
         const bool playing = s <= playStep && playStep < s + span;
         if (step.on != 1)
-            g.FillRoundRect(draw::colour(playing ? kEmptyPlaying : kEmptyCell), body, radius);
+            g.FillRoundRect(draw::colour(playing ? theme::kEmptyPlaying : theme::kEmptyCell), body, radius);
         else
             drawOnStep(g, ribbon, body, radius, hitColours(laneColour, ribbon.opacity, playing), view);
     }

@@ -12,9 +12,6 @@ namespace {
 
 using draw::colour;
 
-constexpr theme::Rgb kShownKey{255, 212, 0};
-constexpr theme::Rgb kBlackOutline{153, 153, 153};
-
 struct KeyLook {
     theme::Rgb fill;
     theme::Rgb text;
@@ -23,10 +20,11 @@ struct KeyLook {
 KeyLook lookOf(bool black, bool shown, bool outside)
 {
     if (shown)
-        return {kShownKey, draw::kBlack};
+        return {theme::kShownKey, theme::kBlack};
     if (black)
-        return outside ? KeyLook{{43, 46, 53}, {187, 187, 187}} : KeyLook{draw::kBlack, {255, 255, 255}};
-    return {outside ? theme::Rgb{138, 143, 153} : theme::Rgb{205, 209, 219}, draw::kBlack};
+        return outside ? KeyLook{theme::kBlackKeyOutside, theme::kBlackKeyOutsideText}
+                       : KeyLook{theme::kBlack, theme::kWhite};
+    return {outside ? theme::kWhiteKeyOutside : theme::kWhiteKey, theme::kBlack};
 }
 
 void drawKey(IGraphics& g, const Project& project, const IRECT& r, int n)
@@ -37,7 +35,7 @@ void drawKey(IGraphics& g, const Project& project, const IRECT& r, int n)
     const float radius = black ? 8.0f : 10.0f;
     g.FillRoundRect(colour(look.fill), r, 0.0f, 0.0f, radius, radius);
     if (black && !shown)
-        g.DrawRoundRect(colour(kBlackOutline), r, 0.0f, 0.0f, radius, radius, nullptr, 1.0f);
+        g.DrawRoundRect(colour(theme::kBlackKeyOutline), r, 0.0f, 0.0f, radius, radius, nullptr, 1.0f);
     const float o = black ? 0.0f : 1.0f;
     drawText(g, draw::style(12.0f, look.text, EAlign::Center, "Arial Bold", EVAlign::Bottom),
              noteName(n, noteNamesC3()).c_str(), IRECT(r.L + 2.0f, r.T + 2.0f + o, r.R - 2.0f, r.B - 15.0f + o));
@@ -55,7 +53,7 @@ void drawKey(IGraphics& g, const Project& project, const IRECT& r, int n)
 void drawKeyboard(IGraphics& g, const Editor& editor, const GridLayout& layout, const SurfaceView& view)
 {
     const Project& project = editor.document.project;
-    g.FillRect(colour(draw::kBlack), draw::placed(layout.keyboard(), view).GetPadded(2.0f));
+    g.FillRect(colour(theme::kBlack), draw::placed(layout.keyboard(), view).GetPadded(2.0f));
     const int f = layout.firstKey;
     for (const bool black : {false, true})
         for (int n = f; n <= f + kKeysShown - 1 && n < kNumPatterns && n < int(project.patterns.size()); ++n) {

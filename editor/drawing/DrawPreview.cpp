@@ -18,10 +18,6 @@ namespace {
 
 constexpr float kInset = 24.0f;
 constexpr float kMarkWidth = 20.16f;
-const IColor kFaintBars(69, 57, 131, 199);
-const IColor kFaintBox(17, 57, 131, 199);
-const IColor kFaintNumber(138, 221, 221, 238);
-const IColor kNumber(255, 221, 221, 238);
 
 float widestLabel(IGraphics& g)
 {
@@ -37,7 +33,7 @@ float widestLabel(IGraphics& g)
 void faintBar(IGraphics& g, float x, float w, float bottom, float h)
 {
     const float r = std::min(h, 6.0f);
-    g.FillRoundRect(kFaintBars, IRECT(x, bottom - h, x + w, bottom), r, r, 0.0f, 0.0f);
+    g.FillRoundRect(draw::colour(theme::kPreviewBars), IRECT(x, bottom - h, x + w, bottom), r, r, 0.0f, 0.0f);
 }
 
 } // namespace
@@ -69,7 +65,7 @@ namespace {
 void drawVelocityPreview(IGraphics& g, const IRECT& box, const Step& s, int v)
 {
     const float bw = box.W(), bh = box.H();
-    g.FillRoundRect(kFaintBox, box, 6.0f);
+    g.FillRoundRect(draw::colour(theme::kPreviewBox), box, 6.0f);
     const float y = box.B - 0.19f * bh;
     const float sz = std::min(bw, bh) / 0.96f * 0.27f;
     const IRECT numberBox(box.L - kInset, y - sz, box.R + kInset, y + sz);
@@ -78,14 +74,14 @@ void drawVelocityPreview(IGraphics& g, const IRECT& box, const Step& s, int v)
         const float h = float(v) * bh / 127.0f;
         if (h > 0.0f)
             faintBar(g, box.L, bw, box.B, h);
-        drawText(g, IText(sz, kFaintNumber, "Arial"), main.c_str(), numberBox);
+        drawText(g, IText(sz, draw::colour(theme::kPreviewFaintNumber), "Arial"), main.c_str(), numberBox);
         return;
     }
     const int n = s.repeats;
     const float bwn = (bw - 3.0f * float(n - 1)) / float(n);
     const float pitch = bwn + 3.0f;
     const std::vector<bool> marked = draw::previewMarks(n, pitch);
-    const IText small(12.0f, kFaintNumber, "Arial", EAlign::Center, EVAlign::Top);
+    const IText small(12.0f, draw::colour(theme::kPreviewFaintNumber), "Arial", EAlign::Center, EVAlign::Top);
     for (int i = 0; i < n; ++i) {
         const float x = box.L + float(i) * pitch;
         const int level = repeatVelocity(s, i);
@@ -98,7 +94,7 @@ void drawVelocityPreview(IGraphics& g, const IRECT& box, const Step& s, int v)
                      IRECT(mid - kMarkWidth / 2.0f, box.B + 3.0f, mid + kMarkWidth / 2.0f, box.B + 27.0f));
         }
     }
-    drawText(g, IText(sz, kNumber, "Arial"), main.c_str(), numberBox);
+    drawText(g, IText(sz, draw::colour(theme::kText), "Arial"), main.c_str(), numberBox);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ void drawVelocityCell(IGraphics& g, const Editor& editor, const IRECT& cell, con
     const float h = cell.H();
     const float w = columnWidth * 0.896f;
     const float left = cell.MW() - w / 2.0f;
-    const IColor c = colour(s.on == 1 ? draw::kVelocityOn : draw::kVelocityOff);
+    const IColor c = colour(s.on == 1 ? theme::kValue : theme::kOffVelocity);
     if (s.repeats < 2) {
         const float bh = float(s.velocity) * h / 127.0f;
         const float r = std::min(bh, 3.0f);
@@ -42,7 +42,7 @@ void drawVelocityCell(IGraphics& g, const Editor& editor, const IRECT& cell, con
     const float y = cell.B - 0.19f * h;
     const int mode = draw::velocityMode(s, step == hoverColumn ? zone : -1);
     const std::string number = std::to_string(editor.zoneValue(step, mode));
-    drawText(g, draw::style(12.0f, {255, 255, 255}), number.c_str(), IRECT(cell.L, y - 12.0f, cell.R, y + 12.0f));
+    drawText(g, draw::style(12.0f, theme::kWhite), number.c_str(), IRECT(cell.L, y - 12.0f, cell.R, y + 12.0f));
 }
 
 } // namespace

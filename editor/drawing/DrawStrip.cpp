@@ -43,7 +43,7 @@ struct Row {
     {
         const bool p = isPressed(i);
         fieldFill(i, draw::pressedOr(theme::kStripField, p));
-        drawText(g, draw::style(17.0f, draw::kFieldText), text, draw::pressedShift(item(i), p));
+        drawText(g, draw::style(17.0f, theme::kFieldText), text, draw::pressedShift(item(i), p));
     }
 
     void toggle(LaneItem i, const char* text, bool lit, theme::Rgb offText, theme::Rgb litFill,
@@ -63,8 +63,8 @@ void drawLengthField(const Row& row, const PatternLane& pl)
     row.fieldFill(LaneItem::Length, theme::kStripField);
     const IRECT r = inset2(row.item(LaneItem::Length));
     const IRECT square(r.L + 4.0f, r.T, r.L + 4.0f + r.H(), r.B);
-    icons::draw(row.g, icons::Icon::Span, square, colour(draw::kDim), colour(theme::kStripField));
-    drawText(row.g, draw::style(17.0f, draw::kText, EAlign::Far), std::to_string(pl.length).c_str(),
+    icons::draw(row.g, icons::Icon::Span, square, colour(theme::kDim), colour(theme::kStripField));
+    drawText(row.g, draw::style(17.0f, theme::kText, EAlign::Far), std::to_string(pl.length).c_str(),
              IRECT(square.R, r.T, r.R - 6.0f, r.B));
 }
 
@@ -82,7 +82,7 @@ void drawNoteAndLearn(const Row& row, const Lane& kitLane)
     row.fieldFill(LaneItem::Learn, draw::pressedOr(theme::kStripField, pressedLearn));
     const IRECT learn = draw::pressedShift(inset2(row.item(LaneItem::Learn)), pressedLearn);
     if (learning)
-        drawText(row.g, draw::style(12.5f, draw::kText), "Listening\xE2\x80\xA6", learn);
+        drawText(row.g, draw::style(12.5f, theme::kText), "Listening\xE2\x80\xA6", learn);
     else
         drawText(row.g, draw::label(), "Learn", learn);
 }
@@ -101,11 +101,11 @@ void drawShiftMeter(const Row& row, const Lane& kitLane)
     float bottom = snap(std::max(m, y));
     if (bottom - top < 1.0f / p)
         bottom = top + 1.0f / p;
-    row.g.FillRect(colour(draw::kMeterBar), IRECT(r.L, top, r.R, bottom));
+    row.g.FillRect(colour(theme::kMeterBar), IRECT(r.L, top, r.R, bottom));
     char text[32];
     // From the stored double: as a float, 2.35 would read +2.3.
     std::snprintf(text, sizeof text, "Shift %+.1f", kitLane.shiftMs);
-    drawText(row.g, draw::style(11.0f, draw::kText, EAlign::Center, "Arial", EVAlign::Middle, 90.0f), text, r);
+    drawText(row.g, draw::style(11.0f, theme::kText, EAlign::Center, "Arial", EVAlign::Middle, 90.0f), text, r);
 }
 
 void drawCursorControls(const Row& row, const PatternLane& pl, const Lane& kitLane)
@@ -132,7 +132,7 @@ void drawLaneRow(IGraphics& g, const Editor& editor, const GridLayout& layout, c
     const bool cursor = lane == editor.cursorLane;
 
     const IRECT head = draw::placed(layout.headTag(lane), view);
-    g.FillRect(colour(cursor ? draw::kCursorRow : draw::kRow), head);
+    g.FillRect(colour(cursor ? theme::kCursorRow : theme::kRow), head);
     g.FillRect(colour(theme::laneColour(lane)), IRECT(head.L, head.T, head.L + 4.0f, head.B));
 
     const IRECT nameItem = row.item(LaneItem::Name);
@@ -140,13 +140,13 @@ void drawLaneRow(IGraphics& g, const Editor& editor, const GridLayout& layout, c
     drawText(g, draw::nameStyle(), name.c_str(), IRECT(head.L + 8.0f, nameItem.T, nameItem.R, nameItem.B));
     if (view.hitLit(lane)) {
         const float mid = nameItem.MH();
-        g.FillRect(colour(draw::kLitMark), IRECT(nameItem.R - 10.0f, mid - 3.0f, nameItem.R - 4.0f, mid + 3.0f));
+        g.FillRect(colour(theme::kLitMark), IRECT(nameItem.R - 10.0f, mid - 3.0f, nameItem.R - 4.0f, mid + 3.0f));
     }
 
     row.pressableField(LaneItem::Speed, theme::kLabelSpeed[std::min<int>(int(pl->speed), 7)]);
     row.pressableField(LaneItem::Direction, theme::kLabelDirection[std::min<int>(int(pl->direction), 2)]);
-    row.toggle(LaneItem::Mute, "M", (project.muted >> lane) & 1u, {192, 96, 96}, {192, 16, 16}, {238, 238, 238});
-    row.toggle(LaneItem::Solo, "S", (project.soloed >> lane) & 1u, {184, 184, 0}, {192, 192, 0}, {17, 17, 17});
+    row.toggle(LaneItem::Mute, "M", (project.muted >> lane) & 1u, theme::kMuteText, theme::kMuteLit, theme::kLightInk);
+    row.toggle(LaneItem::Solo, "S", (project.soloed >> lane) & 1u, theme::kSoloText, theme::kSoloLit, theme::kDarkInk);
     if (cursor)
         drawCursorControls(row, *pl, kitLane);
 }

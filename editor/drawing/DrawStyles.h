@@ -14,19 +14,12 @@ using iplug::igraphics::IColor;
 using iplug::igraphics::IRECT;
 using iplug::igraphics::IText;
 
-// The palette the strip, the bar and the grid frame share.
-inline constexpr theme::Rgb kRow{29, 32, 39};
-inline constexpr theme::Rgb kCursorRow{44, 49, 60};
-inline constexpr theme::Rgb kButton{42, 47, 58};
-inline constexpr theme::Rgb kText{221, 221, 238};
-inline constexpr theme::Rgb kDim{153, 170, 170};
-inline constexpr theme::Rgb kFieldText{144, 145, 158};
-inline constexpr theme::Rgb kLitMark{123, 255, 138};
-inline constexpr theme::Rgb kMeterBar{74, 168, 255};
-inline constexpr theme::Rgb kBlack{0, 0, 0};
-inline constexpr theme::Rgb kLightIcon{238, 238, 238};
-
 inline IColor colour(theme::Rgb c)
+{
+    return theme::toColour(c);
+}
+
+inline IColor colour(theme::Rgba c)
 {
     return theme::toColour(c);
 }
@@ -49,10 +42,10 @@ inline IText style(float size, theme::Rgb c, EAlign align = EAlign::Center, cons
     return IText(size, colour(c), font, align, valign, angle);
 }
 
-inline IText label() { return style(17.0f, kText); }
-inline IText dimLabel() { return style(17.0f, kDim); }
-inline IText boldLabel() { return style(17.0f, kText, EAlign::Center, "Arial Bold"); }
-inline IText nameStyle() { return style(17.0f, kText, EAlign::Near); }
+inline IText label() { return style(17.0f, theme::kText); }
+inline IText dimLabel() { return style(17.0f, theme::kDim); }
+inline IText boldLabel() { return style(17.0f, theme::kText, EAlign::Center, "Arial Bold"); }
+inline IText nameStyle() { return style(17.0f, theme::kText, EAlign::Near); }
 
 // A layout rectangle in window coordinates.
 inline IRECT placed(const Rect& r, const SurfaceView& v)
@@ -73,7 +66,7 @@ inline IRECT pressedShift(const IRECT& r, bool pressed)
 
 // A button filled on r, darkened while pressed, with its icon on that fill.
 inline void iconButton(iplug::igraphics::IGraphics& g, const IRECT& r, icons::Icon icon, bool pressed,
-                       theme::Rgb fill = kButton, theme::Rgb ink = kText)
+                       theme::Rgb fill = theme::kButton, theme::Rgb ink = theme::kText)
 {
     const IColor f = colour(pressedOr(fill, pressed));
     g.FillRect(f, r);

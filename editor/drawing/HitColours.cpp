@@ -10,9 +10,6 @@ struct Channels {
     float r, g, b;
 };
 
-constexpr Channels kPanel{21, 23, 28};
-constexpr Channels kEmptyCell{40, 44, 54};
-
 float truncated(float v)
 {
     return float(int(v));
@@ -68,8 +65,9 @@ theme::Rgb finished(Channels m, bool playing, float lighten)
 HitColours hitColours(theme::Rgb lane, float opacity, bool playing)
 {
     const Channels lc = of(lane);
-    const Channels body = mix(clamped(mix(lc, kPanel, 0.3f)), kEmptyCell, opacity);
-    const Channels bar = mix(lc, kEmptyCell, opacity);
+    const Channels empty = of(theme::kEmptyCell);
+    const Channels body = mix(clamped(mix(lc, of(theme::kPanel), 0.3f)), empty, opacity);
+    const Channels bar = mix(lc, empty, opacity);
     return {finished(body, playing, 0.3f), finished(bar, playing, 0.55f)};
 }
 

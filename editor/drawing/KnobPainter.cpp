@@ -1,6 +1,7 @@
 #include "editor/drawing/KnobPainter.h"
 
 #include "editor/drawing/DrawText.h"
+#include "editor/drawing/Theme.h"
 #include "editor/logic/KnobGeometry.h"
 
 #include <algorithm>
@@ -26,11 +27,14 @@ struct KnobColours {
 
 KnobColours coloursFor(float emphasis)
 {
+    using namespace cpn::theme;
     if (emphasis < 0.0f)
-        return {{255, 32, 35, 42}, {255, 32, 55, 79}, {255, 21, 23, 28}, {255, 47, 50, 58}, {255, 255, 255, 255}};
+        return {toColour(kIdleKnobTrack), toColour(kIdleKnobValue), toColour(kPanel), toColour(kIdleKnobOutline),
+                toColour(kWhite)};
     const int a = int(std::min(emphasis, 1.0f) * 255.0f + 0.5f);
-    return {{a, 58, 64, 76}, {a, 57, 131, 199}, {a, 21, 23, 28}, {a, 106, 112, 128},
-            {std::min(2 * a, 255), 255, 255, 255}};
+    auto faded = [](Rgb c, int alpha) { return toColour(Rgba{c, std::uint8_t(alpha)}); };
+    return {faded(kKnobTrack, a), faded(kValue, a), faded(kPanel, a), faded(kKnobOutline, a),
+            faded(kWhite, std::min(2 * a, 255))};
 }
 
 void strokeArc(IGraphics& g, float cx, float cy, float radius, float to, const IColor& colour, float width)

@@ -9,12 +9,10 @@
 namespace cpn::draw {
 
 inline constexpr const char* kSliderRowLabels[4] = {"Velocity", "Probability", "Ratchet", "Stretch"};
-inline constexpr theme::Rgb kVelocityOn{57, 131, 199};
-inline constexpr theme::Rgb kVelocityOff{30, 50, 71};
 
 inline IText sliderLabelStyle()
 {
-    return style(17.0f, {153, 170, 170}, EAlign::Far);
+    return style(17.0f, theme::kDim, EAlign::Far);
 }
 
 // The slider cell the panel shows as hovered: the one being dragged, else the one under the pointer.

@@ -1,5 +1,7 @@
 #include "editor/surface/GridControl.h"
 
+#include "editor/drawing/Theme.h"
+
 using namespace iplug::igraphics;
 
 namespace {
@@ -8,14 +10,11 @@ constexpr int kNoParameter = -1;
 constexpr float kFieldHalfHeight = 10.625f;
 constexpr int kOptionEntryLength = 4;
 
-const IColor kFieldText(255, 221, 221, 238);
-const IColor kPatternFieldBackground(255, 38, 42, 51);
-const IColor kCursorLaneFieldBackground(255, 44, 49, 60);
-const IColor kLaneFieldBackground(255, 29, 32, 39);
-
-IText fieldStyle(EAlign align, const IColor& background)
+// The entry's field takes the colours of the item it covers.
+IText fieldStyle(EAlign align, cpn::theme::Rgb background)
 {
-    return IText(17.0f, kFieldText, "Arial", align, EVAlign::Middle, 0.0f, background, kFieldText);
+    const IColor text = cpn::theme::toColour(cpn::theme::kText);
+    return IText(17.0f, text, "Arial", align, EVAlign::Middle, 0.0f, cpn::theme::toColour(background), text);
 }
 
 // The field is 21.25 units high about the item's vertical middle.
@@ -40,9 +39,9 @@ void GridControl::openNameEntry()
     IRECT field = fieldAround(item, item.L + (pattern ? 6.0f : 8.0f));
     if (!pattern)
         field = field.GetVShifted(2.0f);
-    const IColor& background = pattern ? kPatternFieldBackground
-        : target == mEditor.cursorLane ? kCursorLaneFieldBackground
-                                       : kLaneFieldBackground;
+    const cpn::theme::Rgb background = pattern   ? cpn::theme::kStripField
+        : target == mEditor.cursorLane ? cpn::theme::kCursorRow
+                                       : cpn::theme::kRow;
     SetTextEntryLength(int(pattern ? cpn::kMaxPatternNameBytes : cpn::kMaxLaneNameBytes));
     mNameEntry = target;
     mOptionEntry = -1; // a name is never read as an option value
@@ -58,7 +57,7 @@ void GridControl::openOptionEntry(int index)
     const IRECT item = place(mEditor.optionEntryRect(index, GetRECT().W(), GetRECT().H()));
     SetTextEntryLength(kOptionEntryLength);
     mOptionEntry = index;
-    g->CreateTextEntry(*this, fieldStyle(EAlign::Center, kPatternFieldBackground), fieldAround(item, item.L),
+    g->CreateTextEntry(*this, fieldStyle(EAlign::Center, cpn::theme::kStripField), fieldAround(item, item.L),
                        mEditor.optionText(index).c_str(), kNoParameter);
     SetDirty(false);
 }

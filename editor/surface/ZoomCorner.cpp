@@ -1,12 +1,14 @@
 #include "editor/surface/ZoomCorner.h"
 
+#include "editor/drawing/Theme.h"
 #include "platform/igraphics/IGraphics.h"
 
 using namespace iplug::igraphics;
 
 ZoomCorner::ZoomCorner(const IRECT& windowBounds)
-    : ICornerResizerControl(windowBounds, kHandleSize, IColor(90, 200, 200, 200), IColor(200, 255, 255, 255),
-                            IColor(255, 255, 255, 255))
+    : ICornerResizerControl(windowBounds, kHandleSize, cpn::theme::toColour(cpn::theme::kCornerAtRest),
+                            cpn::theme::toColour(cpn::theme::kCornerUnderMouse),
+                            cpn::theme::toColour(cpn::theme::kCornerDragged))
 {
 }
 

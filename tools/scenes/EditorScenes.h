@@ -44,8 +44,6 @@ public:
     iplug::igraphics::IGraphicsCairo g;
 };
 
-inline const iplug::igraphics::IColor kPanelColour{255, 21, 23, 28};
-
 // The scenes a person looks at, by name: default, hits, playing, learn (the note field lit), learn-dark
 // (between its flashes), typing, pressed, options-six, options-seven, tooltip-right, tooltip-bottom and
 // capture-ends (both ends of the capture range on the keyboard).

@@ -1,5 +1,6 @@
 // Writes the two wordmarks the editor's footer shows: Clatterpine-logo.png (252 x 20) and Quenmarsh.png
 // (158 x 22), the names in light letters spread over a transparent background.
+#include "editor/drawing/Theme.h"
 #include "platform/igraphics/IGraphicsCairo.h"
 
 #include <cstdio>
@@ -45,8 +46,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    const bool ok = writeWordmark(folder + "/Clatterpine-logo.png", "Clatterpine", 252, 20, IColor(255, 221, 221, 238))
-        && writeWordmark(folder + "/Quenmarsh.png", "Quenmarsh", 158, 22, IColor(255, 201, 197, 182));
+    using cpn::theme::toColour;
+    const bool ok =
+        writeWordmark(folder + "/Clatterpine-logo.png", "Clatterpine", 252, 20, toColour(cpn::theme::kText))
+        && writeWordmark(folder + "/Quenmarsh.png", "Quenmarsh", 158, 22, toColour(cpn::theme::kMakerText));
     if (!ok)
         std::fprintf(stderr, "%s: could not write the logos (is fonts-liberation2 installed?)\n", argv[0]);
     return ok ? 0 : 1;
