@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/logic/Editor.h"
-#include "editor/surface/GridControl.h"
 #include "editor/logic/GridMetrics.h"
+#include "editor/surface/GridControl.h"
 #include "engine/BlockRecords.h"
 #include "engine/Engine.h"
 #include "model/Document.h"

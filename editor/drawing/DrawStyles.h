@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editor/drawing/Icons.h"
-#include "editor/logic/Rect.h"
 #include "editor/drawing/SurfaceView.h"
 #include "editor/drawing/Theme.h"
+#include "editor/logic/Rect.h"
 #include "platform/igraphics/IGraphicsTypes.h"
 
 namespace cpn::draw {

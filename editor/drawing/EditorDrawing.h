@@ -1,9 +1,9 @@
 #pragma once
 
+#include "editor/drawing/SurfaceView.h"
 #include "editor/logic/Editor.h"
 #include "editor/logic/GridLayout.h"
 #include "editor/logic/Ribbon.h"
-#include "editor/drawing/SurfaceView.h"
 #include "platform/igraphics/IGraphics.h"
 
 namespace cpn {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/drawing/DrawStyles.h"
-#include "editor/logic/Editor.h"
 #include "editor/drawing/SurfaceView.h"
+#include "editor/logic/Editor.h"
 
 #include <vector>
 

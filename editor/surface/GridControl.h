@@ -1,10 +1,10 @@
 #pragma once
 
+#include "editor/drawing/SurfaceView.h"
 #include "editor/logic/Editor.h"
 #include "editor/logic/EditorSync.h"
 #include "editor/logic/Key.h"
 #include "editor/logic/Rect.h"
-#include "editor/drawing/SurfaceView.h"
 #include "engine/Engine.h"
 #include "platform/igraphics/IGraphics.h"
 

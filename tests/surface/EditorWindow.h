@@ -2,8 +2,8 @@
 
 #include "tests/editor/EngineHarness.h"
 
-#include "editor/surface/GridControl.h"
 #include "editor/logic/GridMetrics.h"
+#include "editor/surface/GridControl.h"
 #include "editor/surface/KeyTaken.h"
 #include "editor/surface/ZoomCorner.h"
 #include "platform/igraphics/MakeGraphics.h"

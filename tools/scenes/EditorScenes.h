@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/logic/Editor.h"
 #include "editor/drawing/SurfaceView.h"
+#include "editor/logic/Editor.h"
 #include "model/Document.h"
 #include "platform/igraphics/IGraphicsCairo.h"
 

@@ -2,8 +2,8 @@
 // painters at zoom 1 and 2 and at zoom 1 on a screen of scale 2, the whole editor in its named states at
 // zoom 1, and its busiest state at every zoom.
 #include "editor/drawing/Icons.h"
-#include "editor/drawing/Theme.h"
 #include "editor/drawing/KnobPainter.h"
+#include "editor/drawing/Theme.h"
 #include "logo/LogoPng.h"
 #include "platform/igraphics/IGraphicsCairo.h"
 #include "tools/scenes/EditorScenes.h"
