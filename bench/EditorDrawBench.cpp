@@ -1,5 +1,5 @@
 // Whole-frame redraws of the busiest editor scene and a frame tick with nothing to draw.
-#include "editor/GridControl.h"
+#include "editor/surface/GridControl.h"
 #include "engine/Engine.h"
 #include "tools/scenes/EditorScenes.h"
 

@@ -1,4 +1,4 @@
-#include "editor/EditorSync.h"
+#include "editor/logic/EditorSync.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,8 +12,6 @@ namespace cpn {
 
 namespace {
 
-constexpr double kMaxShiftMs = 50.0;
-
 bool storeBit(uint32_t& mask, int bit, bool set)
 {
     const uint32_t flag = 1u << bit;

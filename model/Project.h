@@ -14,6 +14,8 @@ inline constexpr int32_t kNumPatterns = 128;
 // The longest names in bytes, for names typed and names read alike.
 inline constexpr size_t kMaxLaneNameBytes = 12;
 inline constexpr size_t kMaxPatternNameBytes = 16;
+// The furthest a lane's notes may be shifted either way.
+inline constexpr double kMaxShiftMs = 50.0;
 
 enum class Speed : uint8_t { Div4, Div2, Mul2_3, Mul1, Mul3_2, Mul2, Mul3, Mul4 };
 enum class Direction : uint8_t { Forward, Reverse, PingPong };

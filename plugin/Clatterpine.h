@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/Editor.h"
-#include "editor/GridControl.h"
-#include "editor/GridMetrics.h"
+#include "editor/logic/Editor.h"
+#include "editor/logic/GridMetrics.h"
+#include "editor/surface/GridControl.h"
 #include "engine/BlockRecords.h"
 #include "engine/Engine.h"
 #include "model/Document.h"

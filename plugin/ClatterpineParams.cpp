@@ -3,7 +3,7 @@
 #include "plugin/ParameterIndex.h"
 #include "plugin/WindowSize.h"
 
-#include "editor/GridMetrics.h"
+#include "editor/logic/GridMetrics.h"
 #include "model/Project.h"
 #include "platform/iplug/UnitValue.h"
 

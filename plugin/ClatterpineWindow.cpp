@@ -4,8 +4,9 @@
 #include "plugin/ClipMeter.h"
 #include "plugin/WindowSize.h"
 
-#include "editor/KeyTaken.h"
-#include "editor/ZoomCorner.h"
+#include "editor/drawing/Theme.h"
+#include "editor/surface/KeyTaken.h"
+#include "editor/surface/ZoomCorner.h"
 #include "engine/DragFolder.h"
 #include "engine/PatternExport.h"
 #include "model/Settings.h"
@@ -21,7 +22,6 @@ using iplug::igraphics::IRECT;
 
 namespace {
 
-const iplug::igraphics::IColor kBackground{255, 21, 23, 28};
 constexpr int kFramesPerSecond = 30;
 constexpr float kMinZoom = 0.75f;
 constexpr float kMaxZoom = 2.0f;
@@ -64,7 +64,7 @@ void Clatterpine::layoutEditor(IGraphics* graphics)
     mEditor.optionsOpen = false;
     graphics->LoadFont("Arial", "Arial", iplug::igraphics::ETextStyle::Normal);
     graphics->LoadFont("Arial Bold", "Arial", iplug::igraphics::ETextStyle::Bold);
-    graphics->AttachPanelBackground(kBackground);
+    graphics->AttachPanelBackground(cpn::theme::toColour(cpn::theme::kPanel));
     const IRECT bounds(0.0f, 0.0f, float(graphics->Width()), float(graphics->Height()));
     auto* grid = new GridControl(bounds, mEditor, mEngine);
     graphics->AttachControl(grid);

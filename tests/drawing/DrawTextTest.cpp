@@ -1,4 +1,4 @@
-#include "editor/DrawText.h"
+#include "editor/drawing/DrawText.h"
 #include "tests/igraphics/RecordingGraphics.h"
 
 #include <gtest/gtest.h>

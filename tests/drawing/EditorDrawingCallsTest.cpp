@@ -1,5 +1,5 @@
-#include "editor/HitColours.h"
-#include "editor/SliderPanelDrawing.h"
+#include "editor/drawing/HitColours.h"
+#include "editor/drawing/SliderPanelDrawing.h"
 #include "model/NoteNameConvention.h"
 #include "tests/drawing/RecordedEditor.h"
 

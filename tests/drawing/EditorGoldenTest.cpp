@@ -1,4 +1,4 @@
-#include "editor/GridItems.h"
+#include "editor/logic/GridItems.h"
 #include "tools/scenes/EditorScenes.h"
 
 #include <gtest/gtest.h>

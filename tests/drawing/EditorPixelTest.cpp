@@ -1,5 +1,5 @@
-#include "editor/DrawStyles.h"
-#include "editor/HitColours.h"
+#include "editor/drawing/DrawStyles.h"
+#include "editor/drawing/HitColours.h"
 #include "tests/igraphics/Canvas.h"
 #include "tools/scenes/EditorScenes.h"
 

@@ -1,4 +1,4 @@
-#include "editor/HitColours.h"
+#include "editor/drawing/HitColours.h"
 
 #include <gtest/gtest.h>
 

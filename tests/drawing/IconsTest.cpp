@@ -1,4 +1,4 @@
-#include "editor/Icons.h"
+#include "editor/drawing/Icons.h"
 #include "tests/igraphics/Canvas.h"
 #include "tests/igraphics/RecordingGraphics.h"
 

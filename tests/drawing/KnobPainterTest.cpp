@@ -1,5 +1,5 @@
-#include "editor/KnobGeometry.h"
-#include "editor/KnobPainter.h"
+#include "editor/drawing/KnobPainter.h"
+#include "editor/logic/KnobGeometry.h"
 #include "tests/igraphics/Canvas.h"
 #include "tests/igraphics/RecordingGraphics.h"
 

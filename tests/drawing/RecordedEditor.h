@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorDrawing.h"
+#include "editor/drawing/EditorDrawing.h"
 #include "tests/igraphics/RecordingGraphics.h"
 #include "tools/scenes/EditorScenes.h"
 

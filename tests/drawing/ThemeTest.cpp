@@ -1,4 +1,4 @@
-#include "editor/Theme.h"
+#include "editor/drawing/Theme.h"
 #include "logo/LogoPng.h"
 #include "model/Project.h"
 #include "tests/igraphics/Canvas.h"

@@ -1,4 +1,4 @@
-#include "editor/GridLayout.h"
+#include "editor/logic/GridLayout.h"
 
 #include "LayoutFixtures.h"
 

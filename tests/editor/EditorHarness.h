@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Editor.h"
+#include "editor/logic/Editor.h"
 #include "model/NoteNameConvention.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/editor/EditorHarness.h"
 
-#include "editor/OptionFields.h"
+#include "editor/logic/OptionFields.h"
 
 #include <gtest/gtest.h>
 

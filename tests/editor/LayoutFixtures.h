@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/GridLayout.h"
+#include "editor/logic/GridLayout.h"
 
 namespace cpn::test {
 

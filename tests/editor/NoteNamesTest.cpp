@@ -1,4 +1,4 @@
-#include "editor/NoteNames.h"
+#include "editor/logic/NoteNames.h"
 
 #include "model/NoteNameConvention.h"
 

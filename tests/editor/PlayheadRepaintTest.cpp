@@ -1,6 +1,6 @@
 #include "LayoutFixtures.h"
 
-#include "editor/PlayheadRepaint.h"
+#include "editor/logic/PlayheadRepaint.h"
 
 #include <gtest/gtest.h>
 

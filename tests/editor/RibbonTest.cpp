@@ -1,6 +1,6 @@
-#include "editor/Ribbon.h"
+#include "editor/logic/Ribbon.h"
 
-#include "editor/KnobGeometry.h"
+#include "editor/logic/KnobGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "EngineHarness.h"
 
-#include "editor/EditorSync.h"
+#include "editor/logic/EditorSync.h"
 
 namespace cpn {
 

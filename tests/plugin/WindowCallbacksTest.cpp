@@ -5,7 +5,7 @@
 #include "tests/plugin/PluginSession.h"
 #include "tests/support/RecordedDesktopServices.h"
 
-#include "editor/KeyTaken.h"
+#include "editor/surface/KeyTaken.h"
 #include "engine/PatternExport.h"
 #include "model/ProjectTextWriter.h"
 #include "model/Settings.h"

@@ -2,10 +2,10 @@
 
 #include "tests/editor/EngineHarness.h"
 
-#include "editor/GridControl.h"
-#include "editor/GridMetrics.h"
-#include "editor/KeyTaken.h"
-#include "editor/ZoomCorner.h"
+#include "editor/logic/GridMetrics.h"
+#include "editor/surface/GridControl.h"
+#include "editor/surface/KeyTaken.h"
+#include "editor/surface/ZoomCorner.h"
 #include "platform/igraphics/MakeGraphics.h"
 #include "tests/igraphics/KitPrinters.h"
 

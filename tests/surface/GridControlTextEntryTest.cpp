@@ -1,6 +1,6 @@
 #include "EditorWindow.h"
 
-#include "editor/OptionIds.h"
+#include "editor/logic/OptionIds.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "engine/PatternExport.h"
 
-#include "editor/GridControl.h"
+#include "editor/surface/GridControl.h"
 
 #include <X11/keysym.h>
 

@@ -1,7 +1,8 @@
 #include "tools/scenes/EditorScenes.h"
 
-#include "editor/EditorDrawing.h"
-#include "editor/GridItems.h"
+#include "editor/drawing/EditorDrawing.h"
+#include "editor/drawing/Theme.h"
+#include "editor/logic/GridItems.h"
 #include "model/NoteNameConvention.h"
 
 using namespace iplug::igraphics;
@@ -197,7 +198,7 @@ EditorCanvas::EditorCanvas(EditorScene& scene, float drawScale, float screenScal
     g.SetScreenScale(screenScale);
     g.LoadFont("Arial", "Arial", ETextStyle::Normal);
     g.LoadFont("Arial Bold", "Arial", ETextStyle::Bold);
-    g.AttachPanelBackground(kPanelColour);
+    g.AttachPanelBackground(theme::toColour(theme::kPanel));
     g.AttachControl(control ? control : new EditorPainter(IRECT(0, 0, scene.view.width, scene.view.height), scene));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Editor.h"
-#include "editor/SurfaceView.h"
+#include "editor/drawing/SurfaceView.h"
+#include "editor/logic/Editor.h"
 #include "model/Document.h"
 #include "platform/igraphics/IGraphicsCairo.h"
 
@@ -43,8 +43,6 @@ public:
     iplug::igraphics::IGEditorDelegate delegate;
     iplug::igraphics::IGraphicsCairo g;
 };
-
-inline const iplug::igraphics::IColor kPanelColour{255, 21, 23, 28};
 
 // The scenes a person looks at, by name: default, hits, playing, learn (the note field lit), learn-dark
 // (between its flashes), typing, pressed, options-six, options-seven, tooltip-right, tooltip-bottom and

@@ -1,9 +1,9 @@
 // Writes every scene of the editor's drawing as PNG files into a folder, for a person to look at: the
 // painters at zoom 1 and 2 and at zoom 1 on a screen of scale 2, the whole editor in its named states at
 // zoom 1, and its busiest state at every zoom.
-#include "editor/Icons.h"
-#include "editor/Theme.h"
-#include "editor/KnobPainter.h"
+#include "editor/drawing/Icons.h"
+#include "editor/drawing/KnobPainter.h"
+#include "editor/drawing/Theme.h"
 #include "logo/LogoPng.h"
 #include "platform/igraphics/IGraphicsCairo.h"
 #include "tools/scenes/EditorScenes.h"
@@ -34,10 +34,11 @@ struct Scale {
 
 constexpr Scale kScales[] = {{"zoom100", 1.0f, 1.0f}, {"zoom200", 2.0f, 1.0f}, {"zoom100-screen2", 1.0f, 2.0f}};
 
-const IColor kBackground(255, 21, 23, 28);
-const IColor kButton(255, 42, 47, 58);
-const IColor kIconColour(255, 221, 221, 238);
-const IText kLabel(13.0f, IColor(255, 153, 170, 170), "Arial", EAlign::Near, EVAlign::Middle);
+using cpn::theme::toColour;
+
+const IColor kButton = toColour(cpn::theme::kButton);
+const IColor kIconColour = toColour(cpn::theme::kText);
+const IText kLabel(13.0f, toColour(cpn::theme::kDim), "Arial", EAlign::Near, EVAlign::Middle);
 
 class PaintedControl : public IControl {
 public:
@@ -93,7 +94,7 @@ void paintContactSheet(IGraphics& g)
 // Alignments in outlined boxes, the strip's labels, names in other scripts and the rotated meter text.
 void paintText(IGraphics& g)
 {
-    const IColor outline(255, 60, 66, 79);
+    const IColor outline = toColour(cpn::theme::kGrip);
     const EAlign aligns[] = {EAlign::Near, EAlign::Center, EAlign::Far};
     const EVAlign valigns[] = {EVAlign::Top, EVAlign::Middle, EVAlign::Bottom};
     for (int row = 0; row < 3; ++row)
@@ -108,7 +109,7 @@ void paintText(IGraphics& g)
         labels += std::string(label) + "  ";
     for (const char* label : cpn::theme::kLabelDirection)
         labels += std::string(label) + "  ";
-    const IText strip(17, IColor(255, 144, 145, 158), "Arial", EAlign::Near, EVAlign::Middle);
+    const IText strip(17, toColour(cpn::theme::kFieldText), "Arial", EAlign::Near, EVAlign::Middle);
     g.DrawText(strip, labels.c_str(), IRECT(10, 130, 420, 155));
     g.DrawText(strip, "Kick  \xD0\x91\xD0\xB0\xD1\x80\xD0\xB0\xD0\xB1\xD0\xB0\xD0\xBD  "
                       "\xE1\x83\xA5\xE1\x83\x90\xE1\x83\xA0\xE1\x83\x97\xE1\x83\xA3\xE1\x83\x9A\xE1\x83\x98  "
@@ -116,7 +117,7 @@ void paintText(IGraphics& g)
                IRECT(10, 160, 420, 185));
     g.DrawText(IText(20, kIconColour, "Arial Bold", EAlign::Near, EVAlign::Middle), "Options", IRECT(10, 190, 200, 215));
     const IRECT meter(430, 10, 448, 120);
-    g.FillRect(IColor(255, 38, 42, 51), meter);
+    g.FillRect(toColour(cpn::theme::kStripField), meter);
     g.DrawText(IText(11, kIconColour, "Arial", EAlign::Center, EVAlign::Middle, 90.0f), "Shift +12.5", meter);
 }
 
@@ -132,7 +133,7 @@ bool render(const Scene& scene, const Scale& scale, const std::string& folder)
     g.SetScreenScale(scale.screen);
     g.LoadFont("Arial", "Arial", ETextStyle::Normal);
     g.LoadFont("Arial Bold", "Arial", ETextStyle::Bold);
-    g.AttachPanelBackground(kBackground);
+    g.AttachPanelBackground(toColour(cpn::theme::kPanel));
     g.AttachControl(new PaintedControl(IRECT(0, 0, float(scene.width), float(scene.height)), scene.paint));
     g.DrawFrame();
     return g.WritePng(folder + "/" + scene.name + "-" + scale.suffix + ".png");
