@@ -12,8 +12,7 @@ using TextSource = std::function<bool(char* into, size_t size)>;
 
 // What is held of a history text while it is read from its source: the head, the entry taken last and the bytes
 // after it. The entries before the last are dropped as more is read, so that a long text is never held whole
-// and its bytes land in room that is used again; the room grows only for an entry longer than it. What is held
-// always reads as a history text of its own, holding the last entry and those after it.
+// and its bytes land in room that is used again; the room grows only for an entry longer than it.
 class HistoryTextWindow {
 public:
     HistoryTextWindow(size_t textSize, const TextSource& source, size_t roomBytes);
