@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -20,14 +21,32 @@ bool sameHistory(const cpn::Document& a, const cpn::Document& b)
     return true;
 }
 
+// The text read through a window far smaller than itself, which drops the entries it has read.
+bool loadThroughASmallWindow(std::string_view text, cpn::Document& document)
+{
+    const cpn::TextSource source = [&text](char* into, size_t size) {
+        text.copy(into, size);
+        text.remove_prefix(size);
+        return true;
+    };
+    cpn::Document::TextHistory read;
+    return cpn::Document::readHistory(text.size(), source, read, 1 + text.size() % 61)
+        && document.adoptHistory(std::move(read));
+}
+
 } // namespace
 
 // Whatever history text a document of the default project takes must write back, read back equal into another
-// such document, and write the same text again.
+// such document, and write the same text again; read through a small window, it reads alike.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const std::string_view given(reinterpret_cast<const char*>(data), size);
     cpn::Document document;
-    if (!document.loadHistory(std::string_view(reinterpret_cast<const char*>(data), size)))
+    cpn::Document windowed;
+    const bool loaded = document.loadHistory(given);
+    if (loadThroughASmallWindow(given, windowed) != loaded || (loaded && !sameHistory(document, windowed)))
+        __builtin_trap();
+    if (!loaded)
         return 0;
     const std::string text = document.saveHistory(kEveryEntry);
     cpn::Document reopened;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/HistoryPattern.h"
+#include "model/HistoryTextWindow.h"
 #include "model/Project.h"
 
 #include <cstddef>
@@ -35,6 +36,15 @@ public:
     static constexpr uint32_t kRestartedHistoryId = 1000001;
     // Ten times the largest project text there can be: a kit file or a state's project text holds at most this.
     static constexpr size_t kMaxProjectTextBytes = size_t(16) << 20;
+    // The room a history text is read through; it grows only for a longer entry.
+    static constexpr size_t kHistoryWindowBytes = size_t(1) << 20;
+
+    // A history read from a text and not yet adopted: no entries when the text was refused.
+    struct TextHistory {
+        std::map<uint32_t, HistoryEntry> entries;
+        uint32_t current = 0;
+        uint32_t next = 0;
+    };
 
     Document();
 
@@ -108,7 +118,13 @@ public:
     // History text: the newest maxCount entries and the current one, the others only while the text stays
     // within maxBytes (HistoryTextWriter writes it in pieces).
     std::string saveHistory(uint64_t maxCount, size_t maxBytes = SIZE_MAX) const;
-    // Adopts a history text whose current entry matches the project; a refused text changes nothing.
+    // Reads a history text of `size` bytes from `source` through a window, never holding the whole text unless
+    // it is not in the written layout; false, with `read` unchanged, only when the source failed.
+    static bool readHistory(size_t size, const TextSource& source, TextHistory& read,
+        size_t windowBytes = kHistoryWindowBytes);
+    // Adopts a read history whose current entry matches the project; a refused one changes nothing.
+    bool adoptHistory(TextHistory read);
+    // Both, for a text held whole.
     bool loadHistory(std::string_view text);
 
     // Kit files and clipboard texts.

@@ -4,12 +4,14 @@
 #include "model/ProjectTextWriter.h"
 #include "model/TextFieldReaders.h"
 #include "model/HistoryTextPieces.h"
+#include "model/HistoryTextWindow.h"
 #include "model/PatternPool.h"
 #include "model/json/Parse.h"
 
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -39,8 +41,13 @@ Document::HistoryEntry pooledEntry(Project project, PatternPool& pool)
     return {std::move(project), std::move(shared)};
 }
 
-// The whole text parsed and read, whatever its layout.
-bool readWholeHistory(std::string_view text, Document& scratch, int32_t& current, int32_t& next)
+int64_t lastStoredId(const Document& scratch)
+{
+    return scratch.history.empty() ? -1 : int64_t(scratch.history.rbegin()->first);
+}
+
+// The whole text parsed and read, whatever its layout; its entries follow those already stored.
+bool readWholeHistory(std::string_view text, Document& scratch, PatternPool& pool, int32_t& current, int32_t& next)
 {
     json::Tree tree;
     if (!json::parse(text, tree))
@@ -51,17 +58,14 @@ bool readWholeHistory(std::string_view text, Document& scratch, int32_t& current
     const json::Value* edits = memberOfType(root, "edits", json::Type::Array);
     if (!edits || edits->array().empty())
         return false;
-    PatternPool pool;
-    int64_t previousId = -1;
     for (const json::Value& edit : edits->array()) {
         int32_t id = 0;
         const json::Value* projectText = edit.find("p");
         Project read;
-        if (!getInt(edit, "n", 0, kHighestId, id) || id <= previousId || !projectText
+        if (!getInt(edit, "n", 0, kHighestId, id) || id <= lastStoredId(scratch) || !projectText
             || !readProject(*projectText, read))
             return false;
         scratch.storeEntry(uint32_t(id), pooledEntry(std::move(read), pool));
-        previousId = id;
     }
     return true;
 }
@@ -114,19 +118,21 @@ bool readListedPattern(std::string_view text, int32_t& index, Pattern& pattern)
         && loadPattern(value, pattern);
 }
 
-// A pattern of the entry read before, by the text it was read from.
+// A pattern of the entry read before, by where its text lies in that entry's.
 struct ListedPattern {
-    std::string_view text;
+    size_t at = 0;
+    size_t size = 0;
     int32_t index = 0;
 };
 
 // The place in the entry before's list of a pattern with exactly this text, or -1.
-int placeOf(const std::vector<ListedPattern>& list, size_t place, std::string_view text)
+int placeOf(const std::vector<ListedPattern>& list, std::string_view listed, size_t place, std::string_view text)
 {
-    if (place < list.size() && list[place].text == text)
+    const auto same = [&](const ListedPattern& pattern) { return listed.substr(pattern.at, pattern.size) == text; };
+    if (place < list.size() && same(list[place]))
         return int(place);
     for (size_t k = 0; k < list.size(); ++k)
-        if (list[k].text == text)
+        if (same(list[k]))
             return int(k);
     return -1;
 }
@@ -135,36 +141,35 @@ int placeOf(const std::vector<ListedPattern>& list, size_t place, std::string_vi
 // from that entry without reading it again: the same text reads as the same pattern. Any piece that is not
 // accepted sends the text to readWholeHistory, which decides; so this accepts exactly what that accepts.
 // Patterns read and patterns left out are shared through the pool as the whole reader shares them.
-bool readHistoryPieces(const HistoryTextPieces& pieces, Document& scratch, int32_t& current, int32_t& next)
-{
-    if (!idOf(pieces.current, 0, current) || !idOf(pieces.next, 1, next))
-        return false;
-    Project blank;
-    blank.patterns.clear(); // an empty pattern list reads no pattern
-    Document read;
-    read.history.clear();
-    PatternPool pool;
-    const Document::HistoryEntry* previous = nullptr;
-    std::vector<ListedPattern> previousList;
-    int64_t previousId = -1;
-    for (const HistoryTextPieces::Entry& piece : pieces.entries) {
+class EntryReader {
+public:
+    EntryReader(Document& scratch, PatternPool& pool) : scratch(scratch), pool(pool)
+    {
+        blank.patterns.clear(); // an empty pattern list reads no pattern
+    }
+
+    // The entry's pieces lie in the text from `at`; `before` is the text of the entry taken before, where it
+    // lies now.
+    bool take(const HistoryTextEntry& piece, const char* at, std::string_view before)
+    {
         int32_t id = 0;
         Document::HistoryEntry entry{blank, {}};
-        if (!idOf(piece.id, 0, id) || id <= previousId || piece.patterns.size() > size_t(kNumPatterns)
+        if (!idOf(piece.id, 0, id) || id <= lastStoredId(scratch) || piece.patterns.size() > size_t(kNumPatterns)
             || !readProjectHead(piece.projectHead, entry.project))
             return false;
         entry.sharedPatterns.resize(size_t(kNumPatterns));
         std::vector<ListedPattern> list;
         std::bitset<kNumPatterns> listed;
         for (size_t k = 0; k < piece.patterns.size(); ++k) {
-            ListedPattern found{piece.patterns[k], 0};
-            const int place = placeOf(previousList, k, found.text);
+            const std::string_view text = piece.patterns[k];
+            ListedPattern found{size_t(text.data() - at), text.size(), 0};
+            const int place = placeOf(previousList, before, k, text);
             if (place >= 0) {
                 found.index = previousList[size_t(place)].index;
                 entry.sharedPatterns[size_t(found.index)] = previous->sharedPatterns[size_t(found.index)];
             } else {
                 Pattern pattern;
-                if (!readListedPattern(found.text, found.index, pattern))
+                if (!readListedPattern(text, found.index, pattern))
                     return false;
                 entry.sharedPatterns[size_t(found.index)] = pool.share(std::move(pattern));
             }
@@ -177,36 +182,108 @@ bool readHistoryPieces(const HistoryTextPieces& pieces, Document& scratch, int32
             if (!listed[i])
                 entry.sharedPatterns[i] = pool.defaultPattern();
         }
-        read.storeEntry(uint32_t(id), std::move(entry));
-        previous = &read.history.at(uint32_t(id));
+        scratch.storeEntry(uint32_t(id), std::move(entry));
+        previous = &scratch.history.at(uint32_t(id));
         previousList = std::move(list);
-        previousId = id;
+        return true;
     }
-    scratch = std::move(read);
+
+private:
+    Document& scratch;
+    PatternPool& pool;
+    Project blank;
+    const Document::HistoryEntry* previous = nullptr;
+    std::vector<ListedPattern> previousList;
+};
+
+// Cuts a piece from the start of what the window holds unread, reading more until it is held whole; false when
+// the text ends first or the piece is not in the written layout.
+template <typename Cut>
+bool cutHeld(HistoryTextWindow& window, Cut cut)
+{
+    while (!cut(window.unread())) {
+        if (!window.more())
+            return false;
+    }
     return true;
+}
+
+// The text in the written layout, taken entry by entry as the window holds each whole.
+bool readHistoryPieces(HistoryTextWindow& window, Document& scratch, PatternPool& pool, int32_t& current,
+    int32_t& next)
+{
+    HistoryTextHead head;
+    if (!cutHeld(window, [&head](std::string_view text) { return cutHistoryHead(text, head); })
+        || !idOf(head.current, 0, current) || !idOf(head.next, 1, next))
+        return false;
+    window.takeHead(head.size);
+    EntryReader reader(scratch, pool);
+    for (;;) {
+        HistoryTextEntry entry;
+        const auto cutEntry = [&window, &entry](std::string_view text) {
+            return cutHistoryEntry(text, entry) && (!entry.last || (window.holdsTheEnd() && entry.size == text.size()));
+        };
+        if (!cutHeld(window, cutEntry) || !reader.take(entry, window.unread().data(), window.lastEntry()))
+            return false;
+        window.takeEntry(entry.size);
+        if (entry.last)
+            return true;
+    }
+}
+
+// A text not in the written layout from some piece on is read whole from the last entry taken, which the window
+// still holds after the head: that entry is read again, after those taken before it.
+bool readHistoryText(HistoryTextWindow& window, Document& scratch, int32_t& current, int32_t& next)
+{
+    PatternPool pool;
+    if (readHistoryPieces(window, scratch, pool, current, next))
+        return true;
+    if (!window.holdTheRest())
+        return false;
+    if (!window.lastEntry().empty())
+        scratch.history.erase(std::prev(scratch.history.end()));
+    return readWholeHistory(window.held(), scratch, pool, current, next);
 }
 
 } // namespace
 
-bool Document::loadHistory(std::string_view text)
+bool Document::readHistory(size_t size, const TextSource& source, TextHistory& read, size_t windowBytes)
 {
+    HistoryTextWindow window(size, source, windowBytes);
     Document scratch;
     scratch.history.clear();
     int32_t current = 0;
     int32_t next = 0;
-    HistoryTextPieces pieces;
-    if (!(cutHistoryText(text, pieces) && readHistoryPieces(pieces, scratch, current, next))
-        && !readWholeHistory(text, scratch, current, next))
+    const bool accepted = readHistoryText(window, scratch, current, next);
+    if (window.failed())
         return false;
-    const auto shown = scratch.history.find(uint32_t(current));
-    if (scratch.history.empty() || int64_t(scratch.history.rbegin()->first) >= next || shown == scratch.history.end()
-        || !sameApartFromShownPattern(rebuild(shown->second), project))
-        return false;
-
-    history = std::move(scratch.history);
-    currentId = uint32_t(current);
-    nextId = uint32_t(next);
+    read = {};
+    if (accepted)
+        read = {std::move(scratch.history), uint32_t(current), uint32_t(next)};
     return true;
+}
+
+bool Document::adoptHistory(TextHistory read)
+{
+    const auto shown = read.entries.find(read.current);
+    if (read.entries.empty() || int64_t(read.entries.rbegin()->first) >= int64_t(read.next)
+        || shown == read.entries.end() || !sameApartFromShownPattern(rebuild(shown->second), project))
+        return false;
+    history = std::move(read.entries);
+    currentId = read.current;
+    nextId = read.next;
+    return true;
+}
+
+bool Document::loadHistory(std::string_view text)
+{
+    const TextSource copy = [&text](char* into, size_t size) {
+        text.copy(into, size);
+        text.remove_prefix(size);
+        return true;
+    };
+    TextHistory read;
+    return readHistory(text.size(), copy, read) && adoptHistory(std::move(read));
 }
 
 } // namespace cpn

@@ -94,7 +94,7 @@ public:
     }
 
     // A project text whose last member is the pattern list of objects; its members come one after the other.
-    bool project(HistoryTextPieces::Entry& entry, int depth)
+    bool project(HistoryTextEntry& entry, int depth)
     {
         const size_t start = pos;
         if (!literal("{"))
@@ -112,7 +112,7 @@ public:
         }
     }
 
-    bool patterns(HistoryTextPieces::Entry& entry, int depth)
+    bool patterns(HistoryTextEntry& entry, int depth)
     {
         if (literal("]"))
             return true;
@@ -125,7 +125,7 @@ public:
         return literal("]");
     }
 
-    bool atEnd() const { return pos == text.size(); }
+    size_t position() const { return pos; }
 
 private:
     std::string_view text;
@@ -134,23 +134,30 @@ private:
 
 } // namespace
 
-bool cutHistoryText(std::string_view text, HistoryTextPieces& pieces)
+bool cutHistoryHead(std::string_view text, HistoryTextHead& head)
 {
     Cutter cut(text);
-    HistoryTextPieces found;
+    HistoryTextHead found;
     if (!cut.literal("{\"current\":") || !cut.digits(found.current) || !cut.literal(",\"next\":")
         || !cut.digits(found.next) || !cut.literal(",\"edits\":["))
         return false;
-    do {
-        HistoryTextPieces::Entry entry;
-        if (!cut.literal("{\"n\":") || !cut.digits(entry.id) || !cut.literal(",\"p\":") || !cut.project(entry, 3)
-            || !cut.literal("}"))
-            return false;
-        found.entries.push_back(std::move(entry));
-    } while (cut.literal(","));
-    if (!cut.literal("]}") || !cut.atEnd())
+    found.size = cut.position();
+    head = found;
+    return true;
+}
+
+bool cutHistoryEntry(std::string_view text, HistoryTextEntry& entry)
+{
+    Cutter cut(text);
+    HistoryTextEntry found;
+    if (!cut.literal("{\"n\":") || !cut.digits(found.id) || !cut.literal(",\"p\":") || !cut.project(found, 3)
+        || !cut.literal("}"))
         return false;
-    pieces = std::move(found);
+    found.last = !cut.literal(",");
+    if (found.last && !cut.literal("]}"))
+        return false;
+    found.size = cut.position();
+    entry = std::move(found);
     return true;
 }
 

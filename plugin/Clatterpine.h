@@ -43,8 +43,7 @@ public:
     void OnParamChangeUI(int index, iplug::EParamSource source) override;
     void OnRestoreState() override;
     bool SerializeState(iplug::StreamWriter& writer) override;
-    bool ReadState(Steinberg::IBStream* stream, iplug::IByteChunk& chunk) override;
-    int UnserializeState(const iplug::IByteChunk& chunk, int start) override;
+    bool LoadState(Steinberg::IBStream* stream) override;
 
     // The host learns of every swing, mute and solo change of the edit, then of its history id, so
     // that it holds an undoable change.

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -46,28 +47,23 @@ bool Clatterpine::SerializeState(iplug::StreamWriter& writer)
     return SerializeParams(writer);
 }
 
-bool Clatterpine::ReadState(Steinberg::IBStream* stream, iplug::IByteChunk& chunk)
-{
-    return cpn::readStateFields(stream, chunk, NParams());
-}
-
 // Everything that can refuse the state is checked before anything changes.
-int Clatterpine::UnserializeState(const iplug::IByteChunk& chunk, int start)
+bool Clatterpine::LoadState(Steinberg::IBStream* stream)
 {
-    cpn::StateLayout layout;
-    if (!cpn::readStateLayout(chunk, start, NParams(), layout) || !mDocument.load(layout.projectText))
-        return -1;
+    cpn::StateFields fields;
+    if (!cpn::readStateFields(stream, NParams(), fields) || !mDocument.load(fields.projectText()))
+        return false;
     mEditor.clampCursor();
     ++mEditor.reloadCount;
-    mEditor.zoom = cpn::zoomFromPercent(layout.percent);
+    mEditor.zoom = cpn::zoomFromPercent(fields.percent);
     if (mEditor.resizeWindow)
         mEditor.resizeWindow();
     publishProject();
     mEngine.requestReset();
-    const int end = UnserializeParams(chunk, layout.paramsAt);
+    UnserializeParams(fields.bytes, fields.paramsAt);
     if (mirrorParams())
         publishProject();
-    if (!mDocument.loadHistory(layout.historyText))
+    if (!mDocument.adoptHistory(std::move(fields.history)))
         mDocument.restartHistory(uint32_t(GetParam(cpn::kParamEdit)->Int()));
-    return end;
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Document.h"
 #include "platform/iplug/IPlugByteChunk.h"
 
 #include "pluginterfaces/base/ibstream.h"
@@ -10,14 +11,20 @@
 
 namespace cpn {
 
-// Where the fields of the plug-in's part of a state lie: an optional zoom (the marker -2, then the
-// per cent), the project text and the history text, each after its 32-bit length, then one double
-// per parameter.
-struct StateLayout {
+// The plug-in's part of a state as read from the host's stream: an optional zoom (the marker -2, then the per
+// cent), the project text and the history text, each after its 32-bit length, then one double per parameter.
+struct StateFields {
     int percent = 100;
-    std::string_view projectText;
-    std::string_view historyText;
+    iplug::IByteChunk bytes; // every field as read but the history text
+    int projectAt = 0;
+    int projectSize = 0;
     int paramsAt = 0;
+    Document::TextHistory history;
+
+    std::string_view projectText() const
+    {
+        return {reinterpret_cast<const char*>(bytes.GetData()) + projectAt, size_t(projectSize)};
+    }
 };
 
 inline constexpr int32_t kZoomMarker = -2;
@@ -25,12 +32,10 @@ inline constexpr int32_t kZoomMarker = -2;
 // one is not loaded.
 inline constexpr size_t kMaxHistoryTextBytes = size_t(32) << 20;
 
-// Finds the fields from `start`; false when a marker, a length or the parameters do not fit what
-// the chunk holds, a text is longer than its cap, or the zoom lies outside 75..200.
-bool readStateLayout(const iplug::IByteChunk& chunk, int start, int paramCount, StateLayout& layout);
-// Reads the same fields from the host's stream into the chunk, one after the other, each length checked before
-// the bytes it counts are read, so that nothing after the parameters is read and an oversized text not at all.
-// False, as readStateLayout, or when the stream ends first.
-bool readStateFields(Steinberg::IBStream* stream, iplug::IByteChunk& chunk, int paramCount);
+// Reads the fields one after the other, each length checked before the bytes it counts are read, so that nothing
+// after the parameters is read and an oversized text not at all; the history text is read as it comes, through a
+// window. False when a marker or a length does not fit (a text longer than its cap, a zoom outside 75..200) or
+// the stream ends first.
+bool readStateFields(Steinberg::IBStream* stream, int paramCount, StateFields& fields);
 
 } // namespace cpn

@@ -7,12 +7,8 @@ using namespace Steinberg;
 
 namespace iplug {
 
-bool readBytes(IBStream* stream, IByteChunk& chunk, int size)
+int readInto(IBStream* stream, uint8_t* room, int size)
 {
-    if (size < 0 || size > std::numeric_limits<int>::max() - chunk.Size())
-        return false;
-    const int start = chunk.Size();
-    uint8_t* room = chunk.Extend(size);
     int done = 0;
     while (done < size) {
         int32 read = 0;
@@ -24,6 +20,15 @@ bool readBytes(IBStream* stream, IByteChunk& chunk, int size)
         if (result != kResultOk)
             break;
     }
+    return done;
+}
+
+bool readBytes(IBStream* stream, IByteChunk& chunk, int size)
+{
+    if (size < 0 || size > std::numeric_limits<int>::max() - chunk.Size())
+        return false;
+    const int start = chunk.Size();
+    const int done = readInto(stream, chunk.Extend(size), size);
     chunk.Shrink(start + done);
     return done == size;
 }

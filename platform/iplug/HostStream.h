@@ -5,12 +5,16 @@
 #include "pluginterfaces/base/ibstream.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace iplug {
 
-// Appends exactly `size` bytes read from the stream's position, reading on after short reads (which a stream
-// may return before its end), so that nothing after them is read. The room is filled by the stream alone.
-// False when the stream ends or fails first; the chunk then holds what was read.
+// Fills `room` with exactly `size` bytes read from the stream's position, reading on after short reads (which a
+// stream may return before its end), so that nothing after them is read; the room is filled by the stream alone.
+// The number of bytes read: fewer when the stream ends or fails first.
+int readInto(Steinberg::IBStream* stream, uint8_t* room, int size);
+// The same bytes appended to the chunk; false when the stream ends or fails first, the chunk then holding what
+// was read.
 bool readBytes(Steinberg::IBStream* stream, IByteChunk& chunk, int size);
 
 // Writes to the host's stream at its position. Short fields gather in a buffer of its own, so that each does not

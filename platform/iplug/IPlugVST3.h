@@ -88,13 +88,11 @@ public:
     virtual void OnRestoreState() {}
     // Main thread: the plug-in's part of the state. Saving writes it to the host's stream and may bring the
     // plug-in's own data up to date first, so it is not const; it fails before writing anything when the part
-    // cannot be written whole. Loading first reads the part from the host's stream into a chunk by the lengths
-    // it holds, so that nothing after it is read (false: refused on its lengths, or the stream ended first),
-    // then takes it from the chunk: the position after it, or -1 to refuse the state, in which case nothing may
-    // have changed.
+    // cannot be written whole. Loading reads the part from the host's stream by the lengths it holds, so that
+    // nothing after it is read, and takes it; false refuses the state (on its lengths or its content, or the
+    // stream ended first), in which case nothing may have changed.
     virtual bool SerializeState(StreamWriter& writer) { return SerializeParams(writer); }
-    virtual bool ReadState(Steinberg::IBStream* stream, IByteChunk& chunk);
-    virtual int UnserializeState(const IByteChunk& chunk, int start) { return UnserializeParams(chunk, start); }
+    virtual bool LoadState(Steinberg::IBStream* stream);
     // Every parameter's value as a double, in index order.
     bool SerializeParams(StreamWriter& writer) const;
     int ParamsBytes() const { return NParams() * int(sizeof(double)); }

@@ -14,9 +14,10 @@ bool IPlugVST3::SerializeParams(StreamWriter& writer) const
     return true;
 }
 
-bool IPlugVST3::ReadState(IBStream* stream, IByteChunk& chunk)
+bool IPlugVST3::LoadState(IBStream* stream)
 {
-    return readBytes(stream, chunk, ParamsBytes());
+    IByteChunk chunk;
+    return readBytes(stream, chunk, ParamsBytes()) && UnserializeParams(chunk, 0) >= 0;
 }
 
 int IPlugVST3::UnserializeParams(const IByteChunk& chunk, int start)
@@ -50,8 +51,7 @@ tresult IPlugVST3::componentSetState(IBStream* state)
 {
     if (!state)
         return kInvalidArgument;
-    IByteChunk chunk;
-    if (!ReadState(state, chunk) || UnserializeState(chunk, 0) < 0)
+    if (!LoadState(state))
         return kResultFalse;
     applyBypassFlag(state);
     return kResultOk;

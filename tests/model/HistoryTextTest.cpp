@@ -413,5 +413,114 @@ TEST(HistoryText, RefusedTextsChangeNothing)
     }
 }
 
+// A history text read through a window of `windowBytes`, then adopted by a document holding `project`.
+struct ReadThrough {
+    bool accepted = false;
+    Document document;
+};
+
+ReadThrough readThrough(std::string_view text, size_t windowBytes, const Project& project)
+{
+    const TextSource source = [&text](char* into, size_t size) {
+        text.copy(into, size);
+        text.remove_prefix(size);
+        return true;
+    };
+    ReadThrough read;
+    read.document.project = project;
+    Document::TextHistory history;
+    EXPECT_TRUE(Document::readHistory(text.size(), source, history, windowBytes));
+    read.accepted = read.document.adoptHistory(std::move(history));
+    return read;
+}
+
+// Whether each pattern of each entry is the same object as the entry before's.
+std::vector<bool> sharingOf(const Document& document)
+{
+    std::vector<bool> shared;
+    const Document::HistoryEntry* before = nullptr;
+    for (const auto& [id, entry] : document.history) {
+        for (size_t p = 0; before && p < entry.sharedPatterns.size(); ++p)
+            shared.push_back(entry.sharedPatterns[p] == before->sharedPatterns[p]);
+        before = &entry;
+    }
+    return shared;
+}
+
+// A window smaller than the text drops the entries it has read; wherever the text leaves the written layout,
+// the rest is read whole and the history is the one the text read whole gives, patterns shared alike.
+TEST(HistoryText, AnyWindowReadsAsTheWholeText)
+{
+    const Document saved = listingDocument();
+    const std::string text = saved.saveHistory(200);
+    const std::string open = text.substr(0, text.size() - 2);
+    const std::string p = saveProjectText(Project{});
+    std::vector<std::string> thousandAndOne;
+    for (int id = 0; id <= 1000; ++id)
+        thousandAndOne.push_back(edit(std::to_string(id), p));
+    thousandAndOne.back() = "{\"n\":1000, \"p\":" + p + "}";
+    struct Case {
+        std::string name;
+        std::string text;
+        Project project;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"as written", text, saved.project, true},
+        {"white space after the head", replaced(text, "\"edits\":[{", "\"edits\":[ {"), saved.project, true},
+        {"white space in the third entry", replaced(text, "{\"n\":2,", "{\"n\":2 ,"), saved.project, true},
+        {"white space before the end", open + "] }", saved.project, true},
+        {"white space after the end", text + " \n", saved.project, true},
+        {"a byte after the end", text + "x", saved.project, false},
+        {"a trailing comma and another list", open + ",],\"edits\":[" + edit("3", p) + "]}", saved.project, false},
+        {"current again after the edits", replaced(open, "{\"n\":2,", "{\"n\":2 ,") + "],\"current\":2}",
+            saved.project, true},
+        {"a pattern refused in the third entry", replaced(text, "\"master\":0", "\"master\":999", 2 * 2 + 1),
+            saved.project, false},
+        {"ids falling in the last entry", replaced(text, "{\"n\":3,", "{\"n\":1,"), saved.project, false},
+        {"1,001 entries, the last with white space", historyText("1000", "1001", thousandAndOne), Project{}, true},
+    };
+    for (const Case& c : cases) {
+        const ReadThrough whole = readThrough(c.text, c.text.size(), c.project);
+        EXPECT_EQ(whole.accepted, c.accepted) << c.name;
+        for (const size_t windowBytes : {size_t(1), size_t(100), size_t(5000)}) {
+            SCOPED_TRACE(c.name + ", window " + std::to_string(windowBytes));
+            const ReadThrough read = readThrough(c.text, windowBytes, c.project);
+            ASSERT_EQ(read.accepted, c.accepted);
+            if (!read.accepted)
+                continue;
+            EXPECT_EQ(idsOf(read.document), idsOf(whole.document));
+            EXPECT_EQ(read.document.currentId, whole.document.currentId);
+            EXPECT_EQ(read.document.nextId, whole.document.nextId);
+            for (const auto& [id, entry] : whole.document.history)
+                EXPECT_TRUE(Document::rebuild(read.document.history.at(id)) == Document::rebuild(entry)) << id;
+            EXPECT_EQ(sharingOf(read.document), sharingOf(whole.document));
+        }
+    }
+}
+
+// A source that fails part way, as a host's stream may end early, is told apart from a refused text: the read
+// fails and holds what it held before.
+TEST(HistoryText, ASourceThatFailsPartWayReadsNothing)
+{
+    const std::string text = listingDocument().saveHistory(200);
+    for (const size_t given : {size_t(0), size_t(30), text.size() / 2, text.size() - 1}) {
+        SCOPED_TRACE(given);
+        size_t done = 0;
+        const TextSource source = [&done, &text, given](char* into, size_t size) {
+            if (done + size > given)
+                return false;
+            text.copy(into, size, done);
+            done += size;
+            return true;
+        };
+        Document::TextHistory read;
+        read.current = 77;
+        EXPECT_FALSE(Document::readHistory(text.size(), source, read, 64));
+        EXPECT_EQ(read.current, 77u);
+        EXPECT_TRUE(read.entries.empty());
+    }
+}
+
 } // namespace
 } // namespace cpn

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -57,6 +58,27 @@ TEST(StateMemory, ARealisticStateSavesAndLoadsWithinFourTimesItsSize)
 } // namespace
 
 namespace {
+
+// The history text, nearly all of the state, is read through a window as it comes: the load holds far less
+// than the text, read in one piece or a few bytes at a time.
+TEST(StateMemory, ALoadNeverHoldsTheHistoryTextWhole)
+{
+    UndoHost saving;
+    cpn::testing_support::fillRealisticDocument(saving.document);
+    saving.hostSets(0, double(saving.document.currentId) / 1e6);
+    cpn::test::MemoryStream stream(saving.saveState());
+    const size_t size = stream.bytes.size();
+    for (const int mostPerRead : {INT32_MAX, 4093}) {
+        UndoHost loading;
+        stream.position = 0;
+        stream.mostPerRead = mostPerRead;
+        const size_t peak
+            = peakOf([&] { EXPECT_EQ(static_cast<IComponent&>(loading.plugin).setState(&stream), kResultOk); });
+        EXPECT_EQ(loading.document.history.size(), 200u) << mostPerRead;
+        EXPECT_LE(peak, size / 2) << mostPerRead;
+        printFigure(mostPerRead == INT32_MAX ? "load" : "load in reads of 4,093 bytes", peak, size);
+    }
+}
 
 // A host that keeps other data after the state: none of it is read, so none of it is held.
 TEST(StateMemory, AStateFollowedBy1GiBLoadsWithoutReadingIt)
