@@ -58,6 +58,8 @@ int Engine::process(const BlockContext& context, const MidiEvent* input, int inp
     run.project = &snapshot.project;
     takeSnapshotValues(snapshot);
     ++blockCount;
+    playheadWalks.fill({});
+    hitWalks.fill({});
     if (run.samplesPerQuarter != lastSamplesPerQuarter || run.ctx.sampleRate != lastSampleRate) {
         lastSamplesPerQuarter = run.samplesPerQuarter;
         lastSampleRate = run.ctx.sampleRate;

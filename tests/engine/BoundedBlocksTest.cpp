@@ -113,5 +113,53 @@ TEST(BoundedBlocks, HugePositionsAndTemposFinish)
     }
 }
 
+// What a lane walks in one block is capped for the whole block, yet an ordinary block cut at every sample (a swing
+// point that keeps the swing cuts a piece and changes nothing) plays and reports what the whole block does; at 1 kHz
+// and 999 beats per minute a step lasts less than four samples, and every piece walks its lanes afresh.
+TEST(BoundedBlocks, ABlockCutAtEverySamplePlaysAsTheWholeBlock)
+{
+    struct Heard {
+        std::vector<Played> played;
+        std::map<int, std::vector<int>> playheadByLane;
+        bool operator==(const Heard&) const = default;
+    };
+    struct Case {
+        double sampleRate;
+        double tempo;
+        int frames;
+    };
+    Project project = test::heaviestProject();
+    project.visibleLanes = 4;
+    for (int pattern : {60, 61})
+        for (PatternLane& lane : project.patterns[size_t(pattern)].lanes)
+            for (Step& step : lane.steps)
+                step.repeats = 1;
+    const auto play = [&project](const Case& c, bool cut) {
+        Session s(project);
+        s.sampleRate = c.sampleRate;
+        s.tempo = c.tempo;
+        std::vector<ParamChange> points;
+        for (int offset = 0; cut && offset < c.frames; ++offset)
+            points.push_back({offset, 0, 0, project.swing});
+        Heard heard;
+        for (int i = 0; i < 24; ++i) {
+            const std::vector<MidiEvent> trigger = {noteOn(0, 60)};
+            // Far from full, so no event is dropped.
+            EXPECT_LT(s.block(c.frames, i == 0 ? trigger : std::vector<MidiEvent>{}, points).size(), 1500u);
+            for (PlayheadEvent p; s.engine().pollPlayhead(p);)
+                heard.playheadByLane[p.pattern * 16 + p.lane].push_back(p.step);
+        }
+        for (auto& [lane, steps] : heard.playheadByLane)
+            std::sort(steps.begin(), steps.end());
+        heard.played = s.played;
+        return heard;
+    };
+    for (const Case& c : {Case{48000.0, 120.0, 1024}, Case{48000.0, 999.0, 1024}, Case{1000.0, 999.0, 512}}) {
+        const Heard whole = play(c, false);
+        EXPECT_GT(whole.played.size(), 50u) << c.sampleRate << " Hz, " << c.tempo << " bpm";
+        EXPECT_EQ(whole, play(c, true)) << c.sampleRate << " Hz, " << c.tempo << " bpm";
+    }
+}
+
 } // namespace
 } // namespace cpn
