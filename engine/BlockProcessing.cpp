@@ -220,7 +220,8 @@ void Engine::detectJump(Run& run, const MidiEvent* input, int inputCount, BlockF
     const double driftSamples = drift * run.samplesPerQuarter;
     if (flags.discontinuity || !(driftSamples <= 1.0))
         ++claimEpoch;
-    claimSlack = int64_t(std::ceil(driftSamples)) + 2;
+    else
+        claimSlack = int64_t(std::ceil(driftSamples)) + 2;
     expectedPpq = run.ctx.ppqPos + std::max(run.ctx.numSamples, 0) / run.samplesPerQuarter;
     lastBlockValid = true;
 }

@@ -26,14 +26,6 @@ int64_t wrappingSum(int64_t a, int64_t b)
     return int64_t(uint64_t(a) + uint64_t(b));
 }
 
-// Tick counts from positions in ticks; values no walk can reach are held at a bound, so the conversion is
-// always defined.
-int64_t toTick(double ticks)
-{
-    constexpr double kLimit = 4.0e18;
-    return ticks > kLimit ? int64_t(kLimit) : ticks > -kLimit ? int64_t(ticks) : -int64_t(kLimit);
-}
-
 int64_t tickFloor(double ticks)
 {
     return toTick(std::floor(ticks));

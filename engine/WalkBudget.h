@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PassTiming.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,9 +35,7 @@ inline int64_t lastCoveredTick(const WalkBudget& budget, double start, double st
         return budget.coveredTick;
     if (budget.covered < start)
         return -1;
-    constexpr double kLimit = 4.0e18;
-    const double tick = std::floor((budget.covered - start) / step + 0.01);
-    return tick > kLimit ? int64_t(kLimit) : int64_t(tick);
+    return toTick(std::floor((budget.covered - start) / step + 0.01));
 }
 
 inline void cover(WalkBudget& budget, double start, int64_t tick, double position)

@@ -11,6 +11,7 @@
 namespace cpn {
 namespace {
 
+using test::noteOff;
 using test::noteOn;
 using test::Played;
 using test::Session;
@@ -110,6 +111,66 @@ TEST(BoundedBlocks, HugePositionsAndTemposFinish)
         s.playing = false;
         s.block(64);
         EXPECT_TRUE(everyNoteEnds(s.played)) << c.what;
+    }
+}
+
+// Whatever transport a host reports (any finite tempo, position and meter, at either end of the sample rates the
+// plug-in takes) and whatever a project holds (shifts of a second), every conversion on the audio thread stays in
+// range, which the sanitizer build checks, and no note is left sounding. Standalone play records at such a tempo.
+TEST(BoundedBlocks, HostileTransportsConvertNothingOutOfRange)
+{
+    struct Block {
+        double sampleRate;
+        double tempo;
+        double position;
+        int numerator;
+    };
+    const double most = std::numeric_limits<double>::max();
+    const double least = std::numeric_limits<double>::denorm_min();
+    const double edge = Engine::kLargestPosition;
+    const std::vector<std::vector<Block>> sessions = {
+        {{1536000.0, most, 0.0, 4}, {1536000.0, most, 0.0, 4}, {1536000.0, 1.0, 0.0, 4}, {1536000.0, 1.0, 0.0, 4}},
+        {{1000.0, 1e300, 0.0, 4}, {1000.0, 1e-300, 1.0, 4}, {1000.0, least, 2.0, 4}},
+        {{1536000.0, 1.0, edge, 4}, {1536000.0, 1.0, -edge, 4}, {1536000.0, 1.0, edge - 1.0, 4}},
+        {{48000.0, 1e15, edge, 1}, {48000.0, 1e15, 0.0, std::numeric_limits<int>::max()}},
+        {{1536000.0, 1e300, -edge, 7}, {1000.0, 1.0, edge, 7}},
+    };
+    Project project = test::heaviestProject();
+    project.noteStartLookup = true;
+    for (int lane = 0; lane < kNumLanes; ++lane)
+        project.lanes[size_t(lane)].shiftMs = lane % 2 ? 1000.0 : -1000.0;
+    NoteTimeline timeline;
+    timeline.notes = {{60, -1e300, 1e300, 0.0}};
+    for (size_t i = 0; i < sessions.size(); ++i) {
+        for (bool standalone : {false, true}) {
+            Session s(project);
+            s.engine().publishTimeline(timeline);
+            if (standalone) {
+                s.engine().requestStandalone(true, 60);
+                s.engine().setRecordArm(true);
+            }
+            s.playing = !standalone;
+            for (const Block& b : sessions[i]) {
+                s.sampleRate = b.sampleRate;
+                s.tempo = b.tempo;
+                s.timeSigNum = b.numerator;
+                s.jumpTo(b.position);
+                s.block(4096,
+                        {noteOn(0, 60), noteOn(1, 36), noteOff(3, 36), noteOn(7, 61), noteOn(4000, 37),
+                         noteOff(4001, 37)},
+                        {{5, 0, 0, 80}, {9, 1, 3, 1}, {2000, 2, 4, 1}});
+            }
+            s.engine().requestStandalone(false, 60);
+            s.playing = false;
+            s.block(64);
+            // A recorded note passes and may sound beside its lane's: every note-on still gets its note-off.
+            std::map<int, int> sounding;
+            for (const Played& p : s.played)
+                if ((p.status & 0xE0) == 0x80)
+                    sounding[p.data1] += (p.status & 0xF0) == 0x90 && p.data2 > 0 ? 1 : -1;
+            for (const auto& [note, count] : sounding)
+                EXPECT_EQ(count, 0) << "note " << note << ", session " << i << (standalone ? ", standalone" : "");
+        }
     }
 }
 
