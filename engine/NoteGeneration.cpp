@@ -297,9 +297,9 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
     if (!playheadWork && !hitWork)
         return;
     if (playheadWork)
-        visitPass(playheadBudget, seg.start);
+        visitPass(playheadBudget, seg.start, step);
     if (hitWork)
-        visitPass(hitBudget, seg.start);
+        visitPass(hitBudget, seg.start, step);
     LaneClaim& claim = claims[size_t(lane)][size_t(seg.index & 3)];
     // Ticks shorter than a few samples are left to the walk, whose window alone decides what plays.
     const bool claimable = run.samplesPerQuarter * step >= 4.0;

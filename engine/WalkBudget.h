@@ -17,8 +17,10 @@ namespace cpn {
 struct WalkBudget {
     int64_t spent = 0;
     double covered = -std::numeric_limits<double>::infinity();
-    // The pass that `covered` lies in, and its tick there: the next piece mostly walks on in the same pass.
+    // The pass that `covered` lies in, the length of its ticks and its tick there: the next piece mostly walks on
+    // in the same pass.
     double coveredPass = std::numeric_limits<double>::quiet_NaN();
+    double coveredStep = 0.0;
     int64_t coveredTick = -1;
 };
 
@@ -31,29 +33,31 @@ inline bool isOpen(const WalkBudget& budget, int64_t cap)
 // of a tick absorbs the rounding of a position taken back to its tick.
 inline int64_t lastCoveredTick(const WalkBudget& budget, double start, double step)
 {
-    if (start == budget.coveredPass)
+    if (start == budget.coveredPass && step == budget.coveredStep)
         return budget.coveredTick;
     if (budget.covered < start)
         return -1;
     return toTick(std::floor((budget.covered - start) / step + 0.01));
 }
 
-inline void cover(WalkBudget& budget, double start, int64_t tick, double position)
+inline void cover(WalkBudget& budget, double start, double step, int64_t tick)
 {
+    const double position = start + double(tick) * step;
     if (position <= budget.covered)
         return;
     budget.covered = position;
     budget.coveredPass = start;
+    budget.coveredStep = step;
     budget.coveredTick = tick;
 }
 
 // A pass that starts at `start` is visited; the visit counts as its first tick.
-inline void visitPass(WalkBudget& budget, double start)
+inline void visitPass(WalkBudget& budget, double start, double step)
 {
     if (start <= budget.covered)
         return;
     ++budget.spent;
-    cover(budget, start, 0, start);
+    cover(budget, start, step, 0);
 }
 
 // The last tick that a walk from `begin` can afford: all ticks walked already, and as many more as the cap leaves.
@@ -70,7 +74,7 @@ inline void spend(WalkBudget& budget, double start, double step, int64_t begin, 
     if (last < begin)
         return;
     budget.spent += std::max<int64_t>(last - std::max(begin - 1, lastCoveredTick(budget, start, step)), 0);
-    cover(budget, start, last, start + double(last) * step);
+    cover(budget, start, step, last);
 }
 
 } // namespace cpn
