@@ -118,6 +118,41 @@ void absurdHost(benchmark::State& state)
 }
 BENCHMARK(absurdHost)->Arg(0)->Arg(1)->UseManualTime();
 
+// The worst block a host can ask for: a tempo so high that a block spans billions of steps, every piece cut by one
+// of 2,048 trigger notes (patterns 60 and 61 in turn, each a new start) and 256 points of swing, mute and solo. An
+// ordinary tempo beside it, and the tempi between, at which the lanes' shifts spread their work over many passes.
+void absurdTempoWithTriggersAndPoints(benchmark::State& state)
+{
+    constexpr int kFrames = 512;
+    std::vector<MidiEvent> triggers;
+    for (int i = 0; i < 2048; ++i)
+        triggers.push_back({i * kFrames / 2048, 0x90, uint8_t(60 + i % 2), 100});
+    std::vector<cpn::ParamChange> points;
+    for (int i = 0; i < 256; ++i) {
+        const auto kind = uint8_t(i % 3);
+        points.push_back({i * 2, kind, kind == 0 ? 0 : (i / 3) % cpn::kNumLanes, kind == 0 ? i % 101 : (i / 7) % 2});
+    }
+    Host host(cpn::test::heaviestProject(), kFrames, false);
+    host.session.tempo = double(state.range(0));
+    timeBlocks(state, kFrames, [&] {
+        host.session.jumpTo(0.0);
+        benchmark::DoNotOptimize(host.session.engine().process(host.session.context(kFrames), triggers.data(),
+                                                               int(triggers.size()), points.data(),
+                                                               int(points.size()), host.out.data(),
+                                                               int(host.out.size())));
+        host.session.advance(kFrames);
+        host.drain();
+    });
+}
+BENCHMARK(absurdTempoWithTriggersAndPoints)
+    ->Arg(120)
+    ->Arg(1000000)
+    ->Arg(1000000000)
+    ->Arg(1000000000000)
+    ->Arg(1000000000000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void passThroughOnly(benchmark::State& state)
 {
     const std::vector<MidiEvent> input = controllers(8, 64);

@@ -9,6 +9,14 @@ namespace cpn {
 namespace {
 
 constexpr double kJumpTolerance = 0.05;
+// Hosts that keep their musical position in ticks round it: Ardour to its tick of 1/1920 of a quarter note, so a
+// block's position is off by up to half a tick (6 samples at 120 beats per minute), and hits jitter by as much. A
+// block that follows the one before keeps the position that block leads to while the host's value lies within a
+// tick of it, moved only as far as needed to lie within half a tick of the host's: every value the host gives lies
+// within half a tick of the exact position, so the kept one settles on it and no longer jitters. A value a tick
+// or more away is a move of the host's own (a loop, a jump, the playhead set by the user) and is taken as given.
+// A tempo change moves no position: the block before was led on at its own tempo.
+constexpr double kHostTick = 1.0 / 1920.0;
 
 bool isNoteEvent(uint8_t status)
 {
@@ -58,6 +66,8 @@ int Engine::process(const BlockContext& context, const MidiEvent* input, int inp
     run.project = &snapshot.project;
     takeSnapshotValues(snapshot);
     ++blockCount;
+    playheadWalks.fill({});
+    hitWalks.fill({});
     if (run.samplesPerQuarter != lastSamplesPerQuarter || run.ctx.sampleRate != lastSampleRate) {
         lastSamplesPerQuarter = run.samplesPerQuarter;
         lastSampleRate = run.ctx.sampleRate;
@@ -205,9 +215,11 @@ Engine::BlockFlags Engine::chooseMode(Run& run, bool& standaloneStarts)
 void Engine::detectJump(Run& run, const MidiEvent* input, int inputCount, BlockFlags& flags)
 {
     flags.discontinuity = true;
-    const double drift = std::abs(run.ctx.ppqPos - expectedPpq);
+    const double hostDrift = std::abs(run.ctx.ppqPos - expectedPpq);
+    if (lastBlockValid && hostDrift < kHostTick)
+        run.ctx.ppqPos = std::clamp(expectedPpq, run.ctx.ppqPos - kHostTick / 2.0, run.ctx.ppqPos + kHostTick / 2.0);
     if (lastBlockValid) {
-        if (drift > kJumpTolerance) {
+        if (hostDrift > kJumpTolerance) {
             releaseAll(run, 0);
             followJump(run, input, inputCount);
         } else {
@@ -215,10 +227,12 @@ void Engine::detectJump(Run& run, const MidiEvent* input, int inputCount, BlockF
         }
     }
     // A claim of the block before still holds, widened by the drift, while the transport runs on.
+    const double drift = std::abs(run.ctx.ppqPos - expectedPpq);
     const double driftSamples = drift * run.samplesPerQuarter;
     if (flags.discontinuity || !(driftSamples <= 1.0))
         ++claimEpoch;
-    claimSlack = int64_t(std::ceil(driftSamples)) + 2;
+    else
+        claimSlack = int64_t(std::ceil(driftSamples)) + 2;
     expectedPpq = run.ctx.ppqPos + std::max(run.ctx.numSamples, 0) / run.samplesPerQuarter;
     lastBlockValid = true;
 }

@@ -8,6 +8,7 @@
 #include "engine/SnapshotSlot.h"
 #include "engine/SpscRing.h"
 #include "engine/TriggerDecisions.h"
+#include "engine/WalkBudget.h"
 #include "model/Project.h"
 
 #include <array>
@@ -30,12 +31,19 @@ public:
         int64_t offSample = -1; // absolute end sample of a short note; -1 holds until the lane's next hit
     };
 
+    // Positions from `from` to `to`, both included.
+    struct Window {
+        double from = 0.0;
+        double to = 0.0;
+    };
+
     // One pass of a chain.
     struct Seg {
         int32_t pattern = 0;
         double start = 0.0;
         int64_t index = 0;
         double length = 0.0;
+        bool meets(const Window& window) const { return start <= window.to && start + length >= window.from; }
     };
 
     // The working record of one block.
@@ -92,8 +100,8 @@ public:
     static constexpr uint32_t kHitRingSize = 4096;
     static constexpr uint32_t kRecordRingSize = 256;
     static constexpr int kMaxHitsPerRender = 512;
-    // The steps one lane walks in one piece, over all its passes: more than the output can ever hold (and the
-    // look-back of its hits).
+    // The passes and steps one lane walks in one block, for its playhead and for its hits, over all pieces: more
+    // than the output can ever hold. What an earlier piece of the block walked is walked again without counting.
     static constexpr int64_t kMaxWalkedSteps = 2048;
     // A host position or bar start of larger magnitude counts as not given.
     static constexpr double kLargestPosition = 4294967296.0;
@@ -166,6 +174,12 @@ private:
         double swing = 0.0; // fraction of a step by which odd ticks are late
         uint32_t audible = 0; // the lanes that sound
         std::array<double, kNumLanes> shifts{}; // samples by which each lane is moved
+        // A pass that meets none of a lane's windows has nothing of it to report or play.
+        Window playhead;
+        std::array<Window, kNumLanes> hits;
+        Window anyHits; // from the earliest of the hit windows to the last
+        double lastWork = 0.0; // where the last window ends
+        double sample = 0.0; // quarter notes a sample
     };
 
     // Exchange.
@@ -216,7 +230,14 @@ private:
     static double segLength(const Project& project, int pattern);
     static Seg nextSeg(const Project& project, const Seg& seg);
     bool locate(const Project& project, double position, Seg& out) const;
+    static Seg advance(const Project& project, Seg seg, double position);
     void generate(Run& run, int from, int to);
+    static void setWindows(RenderPiece& piece, int lanes, double samplesPerQuarter);
+    double earliestWork(const Run& run, const RenderPiece& piece, int lanes, double position) const;
+    bool hasHitWork(const Run& run, const RenderPiece& piece, int lane) const;
+    static Window playheadWindow(const RenderPiece& piece, double step);
+    bool passHasWork(const Project& project, const Seg& seg, const RenderPiece& piece);
+    void releaseSilentLanes(Run& run, const RenderPiece& piece, int lanes);
     void renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits);
     bool claimHolds(LaneClaim& claim, const Seg& seg) const;
     void reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalk& walk, const RenderPiece& piece,
@@ -284,9 +305,9 @@ private:
     uint64_t claimEpoch = 1;
     int64_t blockCount = 0;
     int64_t claimSlack = 0; // how far offsets may have moved since the block before
-    // Per lane, the steps walked so far over all passes of the piece being rendered.
-    std::array<int64_t, kNumLanes> playheadSteps{};
-    std::array<int64_t, kNumLanes> hitSteps{};
+    // Per lane, what the block walked so far for the playhead and for the hits.
+    std::array<WalkBudget, kNumLanes> playheadWalks{};
+    std::array<WalkBudget, kNumLanes> hitWalks{};
     double lastSamplesPerQuarter = 0.0;
     double lastSampleRate = 0.0;
     std::array<MidiEvent, 4096> outputScratch;

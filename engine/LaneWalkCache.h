@@ -9,9 +9,10 @@
 
 namespace cpn {
 
-// The walks of the lanes rendered from one project snapshot, each built the first time it is needed: a block cut
-// into many short pieces would otherwise build every lane's walk again for every piece. A snapshot never changes,
-// so a walk stays valid while its snapshot's sequence number is the current one. Allocates nothing.
+// The walks of the lanes rendered from one project snapshot, and each pattern's longest step, each built the first
+// time it is needed: a block cut into many short pieces would otherwise build every lane's walk again for every
+// piece. A snapshot never changes, so an entry stays valid while its snapshot's sequence number is the current one.
+// Allocates nothing.
 class LaneWalkCache {
 public:
     struct Entry {
@@ -34,9 +35,29 @@ public:
         return entry;
     }
 
+    // The longest step of the pattern's visible lanes, in quarter notes.
+    double longestStep(const Project& project, uint64_t sequence, int pattern)
+    {
+        Longest& entry = longest[size_t(pattern)];
+        if (entry.sequence != sequence) {
+            const auto& lanes = project.patterns[size_t(pattern)].lanes;
+            const int visible = std::clamp(project.visibleLanes, 1, kNumLanes);
+            entry.step = 0.0;
+            for (int lane = 0; lane < visible; ++lane)
+                entry.step = std::max(entry.step, stepLengthPpq(lanes[size_t(lane)].speed));
+            entry.sequence = sequence;
+        }
+        return entry.step;
+    }
+
 private:
+    struct Longest {
+        uint64_t sequence = 0;
+        double step = 0.0;
+    };
 
     std::array<std::array<Entry, kNumLanes>, kNumPatterns> entries;
+    std::array<Longest, kNumPatterns> longest;
 };
 
 } // namespace cpn

@@ -16,15 +16,14 @@ namespace {
 constexpr double kSampleTolerance = 0.0001;
 constexpr double kShortestPass = 1.0 / 32.0;
 constexpr double kShortNote = 0.125;
-constexpr int kMaxRenderedPasses = 256;
 constexpr int kMaxWalkedPasses = 512;
+const double kLongestStep = stepLengthPpq(Speed::Div4);
+constexpr double kNever = std::numeric_limits<double>::infinity();
 
-// Tick counts from positions in ticks; values no walk can reach are held at a bound, so the conversion is
-// always defined.
-int64_t toTick(double ticks)
+// Pass numbers wrap rather than overflow where a position far beyond any host's makes them huge.
+int64_t wrappingSum(int64_t a, int64_t b)
 {
-    constexpr double kLimit = 4.0e18;
-    return ticks > kLimit ? int64_t(kLimit) : ticks > -kLimit ? int64_t(ticks) : -int64_t(kLimit);
+    return int64_t(uint64_t(a) + uint64_t(b));
 }
 
 int64_t tickFloor(double ticks)
@@ -57,17 +56,24 @@ Engine::Seg Engine::nextSeg(const Project& project, const Seg& seg)
 {
     const int next = project.patterns[seg.pattern].next;
     const int pattern = next >= 0 && next < kNumPatterns ? next : seg.pattern;
-    return {pattern, seg.start + seg.length, seg.index + 1, segLength(project, pattern)};
+    return {pattern, seg.start + seg.length, wrappingSum(seg.index, 1), segLength(project, pattern)};
 }
 
-// Walks on from the cached pass; once the chain is seen to cycle, whole cycles are skipped, so the
-// search stays short however long the chain has run.
 bool Engine::locate(const Project& project, double position, Seg& out) const
 {
     if (position < anchor)
         return false;
     Seg seg = position >= cachedSeg.start ? cachedSeg : Seg{firstPattern, anchor, 0, 0.0};
     seg.length = segLength(project, seg.pattern);
+    out = advance(project, seg, position);
+    return true;
+}
+
+// Walks on to the pass that holds the position; once the chain is seen to cycle, whole cycles are skipped, so the
+// search stays short however long the chain has run. A position beyond 2^53 cycles is not reached.
+Engine::Seg Engine::advance(const Project& project, Seg seg, double position)
+{
+    constexpr double kMostCycles = 9007199254740992.0;
     std::array<bool, kNumPatterns> met{};
     std::array<double, kNumPatterns> metStart;
     std::array<int64_t, kNumPatterns> metIndex;
@@ -89,16 +95,15 @@ bool Engine::locate(const Project& project, double position, Seg& out) const
         const double cycle = seg.start - metStart[seg.pattern];
         if (!(cycle > 0.0))
             continue;
-        double cycles = std::floor((position - seg.start) / cycle);
+        double cycles = std::min(std::floor((position - seg.start) / cycle), kMostCycles);
         if (cycles >= 1.0 && seg.start + cycles * cycle > position)
             cycles -= 1.0;
         if (cycles >= 1.0) {
             seg.start += cycles * cycle;
-            seg.index += int64_t(cycles) * (seg.index - metIndex[seg.pattern]);
+            seg.index = wrappingSum(seg.index, int64_t(cycles) * (seg.index - metIndex[seg.pattern]));
         }
     }
-    out = seg;
-    return true;
+    return seg;
 }
 
 void Engine::generate(Run& run, int from, int to)
@@ -112,43 +117,115 @@ void Engine::generate(Run& run, int from, int to)
     piece.to = to;
     piece.fromPpq = run.ctx.ppqPos + from / q;
     piece.toPpq = run.ctx.ppqPos + to / q;
+    piece.swing = swingFraction();
     // Solo bits of lanes that are not visible count for nothing.
     const int lanes = visibleLaneCount(project);
-    double largestShift = 0.0;
     for (int lane = 0; lane < lanes; ++lane) {
         piece.audible |= laneAudible(lane, lanes, muted, soloed) ? 1u << lane : 0u;
         piece.shifts[size_t(lane)] = shiftSamples(project, lane, run.ctx.sampleRate);
-        largestShift = std::max(largestShift, std::abs(piece.shifts[size_t(lane)]));
     }
-    const double lookahead = (1.0 + largestShift) / q;
-    if (anchor > piece.toPpq + lookahead)
-        return;
+    releaseSilentLanes(run, piece, lanes);
+    setWindows(piece, lanes, q);
     Seg seg;
-    if (!locate(project, std::max(anchor, piece.fromPpq - lookahead), seg))
+    const double first = earliestWork(run, piece, lanes, anchor);
+    if (first == kNever || !locate(project, first, seg))
         return;
     cachedSeg = seg;
     piece.seedMix = splitMix64(randomSeed.load() + kGoldenGamma);
     piece.channel = outputChannel(project);
-    piece.swing = swingFraction();
 
     HitList hits;
-    playheadSteps.fill(0);
-    hitSteps.fill(0);
-    for (int pass = 0; pass < kMaxRenderedPasses; ++pass) {
+    for (;;) {
         if (seg.start < piece.toPpq && seg.start + seg.length > piece.fromPpq && seg.pattern != currentPattern) {
             currentPattern = seg.pattern;
             currentPlaying.store(seg.pattern);
         }
-        for (int lane = 0; lane < lanes; ++lane)
-            renderLane(run, seg, lane, piece, hits);
-        if (seg.start + seg.length >= piece.toPpq + lookahead)
+        if (passHasWork(project, seg, piece))
+            for (int lane = 0; lane < lanes; ++lane)
+                renderLane(run, seg, lane, piece, hits);
+        // Passes in which no lane has work are skipped over as a search would; where a pass no longer moves the
+        // position on, the position has lost its fraction.
+        const double needed = earliestWork(run, piece, lanes, seg.start + seg.length);
+        if (needed == kNever || !(seg.start + seg.length > seg.start))
             break;
-        seg = nextSeg(project, seg);
+        const Seg next = nextSeg(project, seg);
+        seg = needed < next.start + next.length ? next : advance(project, next, needed);
+        if (needed >= seg.start + seg.length)
+            break;
     }
     releaseDueShortNotes(run, from, to);
     sortByOffset(run.out + run.unsorted, run.out + run.count);
     run.unsorted = run.count;
     reportHits(hits);
+}
+
+// Where each lane has work in the piece, as positions that a pass must meet. A position up to a sample before
+// another rounds up to its offset, so a hit plays the repeats up to a sample (and the lane's shift) before the
+// range, and no repeat leaves its pass; for the playhead see playheadWindow. The margin holds the rounding of
+// positions.
+void Engine::setWindows(RenderPiece& piece, int lanes, double samplesPerQuarter)
+{
+    const double sample = 1.0 / samplesPerQuarter;
+    piece.sample = sample;
+    const double margin = 1e-9 + 1e-12 * std::max(std::abs(piece.fromPpq), std::abs(piece.toPpq));
+    const double last = piece.toPpq - (1.0 - kSampleTolerance) * sample + margin;
+    const double first = piece.fromPpq - sample - margin;
+    piece.playhead = {piece.fromPpq - margin, last};
+    Window anyHits{kNever, -kNever};
+    for (int lane = 0; lane < lanes; ++lane) {
+        const double shift = piece.shifts[size_t(lane)] * sample;
+        piece.hits[size_t(lane)] = {first - shift, last - shift};
+        anyHits = {std::min(anyHits.from, first - shift), std::max(anyHits.to, last - shift)};
+    }
+    piece.anyHits = anyHits;
+    piece.lastWork = std::max(last, anyHits.to);
+}
+
+// Whether some lane may have work in the pass: the lanes' own steps and budgets decide the rest.
+bool Engine::passHasWork(const Project& project, const Seg& seg, const RenderPiece& piece)
+{
+    return seg.meets(piece.anyHits)
+        || seg.meets(playheadWindow(piece, walks.longestStep(project, lastSeenSequence, seg.pattern)));
+}
+
+// The first position from `position` on at which a lane that may still walk has work; kNever when none has.
+double Engine::earliestWork(const Run& run, const RenderPiece& piece, int lanes, double position) const
+{
+    if (position > piece.lastWork)
+        return kNever;
+    double earliest = kNever;
+    const auto consider = [&](const Window& window) {
+        if (window.to >= position)
+            earliest = std::min(earliest, std::max(window.from, position));
+    };
+    const auto open = [](const WalkBudget& budget) { return isOpen(budget, kMaxWalkedSteps); };
+    if (std::any_of(playheadWalks.begin(), playheadWalks.begin() + lanes, open))
+        consider(playheadWindow(piece, kLongestStep));
+    for (int lane = 0; lane < lanes; ++lane)
+        if (hasHitWork(run, piece, lane))
+            consider(piece.hits[size_t(lane)]);
+    return earliest;
+}
+
+// The playhead reports a tick whose swung position rounds up into the range, from the tick that holds the range's
+// start on: a pass that ends more than a sample and the swing before the range, or a step before it, has none.
+Engine::Window Engine::playheadWindow(const RenderPiece& piece, double step)
+{
+    return {piece.playhead.from - std::min(piece.sample + piece.swing * step, step), piece.playhead.to};
+}
+
+// A lane that sounds may play hits while it may walk and the output has room for a note.
+bool Engine::hasHitWork(const Run& run, const RenderPiece& piece, int lane) const
+{
+    return (piece.audible >> lane & 1u) != 0 && isOpen(hitWalks[size_t(lane)], kMaxWalkedSteps) && hasRoom(run, 2);
+}
+
+// A lane that is muted, or silenced by a solo, ends its sounding note at the piece's start.
+void Engine::releaseSilentLanes(Run& run, const RenderPiece& piece, int lanes)
+{
+    for (int lane = 0; lane < lanes; ++lane)
+        if ((piece.audible >> lane & 1u) == 0 && held[size_t(lane)].active)
+            endHeldNote(run, lane, piece.from);
 }
 
 // What a full walk of the lane in this pass showed stays true while nothing that moves its ticks changes: the
@@ -182,12 +259,15 @@ void Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const Lane
     const int64_t begin = std::max<int64_t>(0, firstTick);
     int64_t quietFrom = from;
     int64_t quietTo = to;
+    WalkBudget& budget = playheadWalks[size_t(lane)];
+    const int64_t end = lastAffordableTick(budget, kMaxWalkedSteps, seg.start, step, begin);
     int64_t k = begin;
-    int64_t& walked = playheadSteps[size_t(lane)];
-    for (; walked < kMaxWalkedSteps && double(k) * step < passEnd; ++k, ++walked) {
+    bool reachedRangeEnd = false;
+    for (; k <= end && double(k) * step < passEnd; ++k) {
         const double offset = offsetOf(run, seg.start + swungTicks(k, piece.swing) * step, 0.0);
         if (offset >= piece.to) {
             quietTo = blockSamplePos + toTick(offset);
+            reachedRangeEnd = true;
             break;
         }
         if (offset >= piece.from) {
@@ -195,9 +275,10 @@ void Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const Lane
             quietFrom = blockSamplePos + toTick(offset) + 1;
         }
     }
+    spend(budget, seg.start, step, begin, reachedRangeEnd ? k : k - 1);
     if (double(k) * step >= passEnd)
         quietTo = INT64_MAX;
-    else if (walked >= kMaxWalkedSteps)
+    else if (k > end)
         quietTo = to;
     claim.playheadQuietFrom = quietFrom;
     claim.playheadQuietTo = quietTo;
@@ -209,6 +290,16 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
     const LaneWalkCache::Entry& cached = walks.walk(project, lastSeenSequence, seg.pattern, lane);
     const LaneWalk& walk = cached.walk;
     const double step = cached.step;
+    WalkBudget& playheadBudget = playheadWalks[size_t(lane)];
+    WalkBudget& hitBudget = hitWalks[size_t(lane)];
+    const bool playheadWork = isOpen(playheadBudget, kMaxWalkedSteps) && seg.meets(playheadWindow(piece, step));
+    const bool hitWork = hasHitWork(run, piece, lane) && seg.meets(piece.hits[size_t(lane)]);
+    if (!playheadWork && !hitWork)
+        return;
+    if (playheadWork)
+        visitPass(playheadBudget, seg.start, step);
+    if (hitWork)
+        visitPass(hitBudget, seg.start, step);
     LaneClaim& claim = claims[size_t(lane)][size_t(seg.index & 3)];
     // Ticks shorter than a few samples are left to the walk, whose window alone decides what plays.
     const bool claimable = run.samplesPerQuarter * step >= 4.0;
@@ -217,15 +308,9 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
     const int64_t from = blockSamplePos + piece.from;
     const int64_t to = blockSamplePos + piece.to;
     // The playhead's walk is skipped where its last one showed no tick to report.
-    if (claim.playheadQuietFrom > from || to > claim.playheadQuietTo)
+    if (playheadWork && (claim.playheadQuietFrom > from || to > claim.playheadQuietTo))
         reportPlayhead(run, seg, lane, walk, piece, step, claim);
-
-    if ((piece.audible >> lane & 1u) == 0) {
-        if (held[lane].active)
-            endHeldNote(run, lane, piece.from);
-        return;
-    }
-    if (claim.quietFrom <= from && to <= claim.quietTo)
+    if (!hitWork || (claim.quietFrom <= from && to <= claim.quietTo))
         return;
     const PatternLane& patternLane = project.patterns[seg.pattern].lanes[lane];
     const double passEnd = seg.length - kPassEndTolerance;
@@ -241,13 +326,13 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
     // The tick at which this lane's shifted time reaches the range: a hit ending before it plays nothing there.
     const double reach = (piece.fromPpq - seg.start - (1.0 + shift) / run.samplesPerQuarter) / step;
     const int64_t begin = std::max<int64_t>({0, first - shiftTicks - lookback, tickFloor(reach) - lookback});
-    int64_t& walked = hitSteps[size_t(lane)];
-    const int64_t end = std::min(last, begin + std::max<int64_t>(kMaxWalkedSteps + lookback - walked, 0) - 1);
+    WalkBudget& budget = hitBudget;
+    const int64_t end = std::min(last, lastAffordableTick(budget, kMaxWalkedSteps, seg.start, step, begin));
     // Every repeat of the lane in this pass found here lies before quietFrom or from quietTo on.
     int64_t quietFrom = from;
     int64_t quietTo = INT64_MAX;
     int64_t k = begin;
-    for (; k <= end; ++k, ++walked) {
+    for (; k <= end; ++k) {
         if (double(k) * step >= passEnd)
             break;
         if (!hasRoom(run, 2)) {
@@ -290,6 +375,7 @@ void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& p
             break;
         }
     }
+    spend(budget, seg.start, step, begin, std::min(k, end));
     if (k > end)
         quietTo = std::min(quietTo, to);
     claim.quietFrom = quietFrom;

@@ -21,7 +21,7 @@ void nearestTick(const Engine::Seg& pass, const PatternLane& lane, double positi
 {
     const LaneWalk walk(lane);
     const double step = stepLengthPpq(lane.speed);
-    const int64_t nearest = int64_t(std::floor((position - pass.start - shift) / step + 0.5));
+    const int64_t nearest = toTick(std::floor((position - pass.start - shift) / step + 0.5));
     for (int64_t k = nearest - 2; k <= nearest + 2; ++k) {
         if (k < 0)
             continue;

@@ -5,7 +5,6 @@
 #include "pluginterfaces/vst/vstspeaker.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 using namespace Steinberg;
@@ -15,6 +14,10 @@ namespace iplug {
 namespace {
 
 constexpr int32 kMidiChannels = 16;
+// Every rate a host runs at lies well inside; beyond it the samples of a beat or a note no longer fit the
+// audio thread's counts.
+constexpr double kLowestSampleRate = 1000.0;
+constexpr double kHighestSampleRate = 1536000.0;
 
 bool same(const TUID iid, const TUID other)
 {
@@ -221,7 +224,8 @@ uint32 PLUGIN_API IPlugVST3::getLatencySamples()
 
 tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup)
 {
-    if (!std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0 || setup.maxSamplesPerBlock < 0)
+    if (!(setup.sampleRate >= kLowestSampleRate && setup.sampleRate <= kHighestSampleRate)
+        || setup.maxSamplesPerBlock < 0)
         return kInvalidArgument;
     mSampleRate = setup.sampleRate;
     mBlockCapacity = setup.maxSamplesPerBlock;

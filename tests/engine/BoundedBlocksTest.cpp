@@ -11,6 +11,7 @@
 namespace cpn {
 namespace {
 
+using test::noteOff;
 using test::noteOn;
 using test::Played;
 using test::Session;
@@ -110,6 +111,114 @@ TEST(BoundedBlocks, HugePositionsAndTemposFinish)
         s.playing = false;
         s.block(64);
         EXPECT_TRUE(everyNoteEnds(s.played)) << c.what;
+    }
+}
+
+// Whatever transport a host reports (any finite tempo, position and meter, at either end of the sample rates the
+// plug-in takes) and whatever a project holds (shifts of a second), every conversion on the audio thread stays in
+// range, which the sanitizer build checks, and no note is left sounding. Standalone play records at such a tempo.
+TEST(BoundedBlocks, HostileTransportsConvertNothingOutOfRange)
+{
+    struct Block {
+        double sampleRate;
+        double tempo;
+        double position;
+        int numerator;
+    };
+    const double most = std::numeric_limits<double>::max();
+    const double least = std::numeric_limits<double>::denorm_min();
+    const double edge = Engine::kLargestPosition;
+    const std::vector<std::vector<Block>> sessions = {
+        {{1536000.0, most, 0.0, 4}, {1536000.0, most, 0.0, 4}, {1536000.0, 1.0, 0.0, 4}, {1536000.0, 1.0, 0.0, 4}},
+        {{1000.0, 1e300, 0.0, 4}, {1000.0, 1e-300, 1.0, 4}, {1000.0, least, 2.0, 4}},
+        {{1536000.0, 1.0, edge, 4}, {1536000.0, 1.0, -edge, 4}, {1536000.0, 1.0, edge - 1.0, 4}},
+        {{48000.0, 1e15, edge, 1}, {48000.0, 1e15, 0.0, std::numeric_limits<int>::max()}},
+        {{1536000.0, 1e300, -edge, 7}, {1000.0, 1.0, edge, 7}},
+    };
+    Project project = test::heaviestProject();
+    project.noteStartLookup = true;
+    for (int lane = 0; lane < kNumLanes; ++lane)
+        project.lanes[size_t(lane)].shiftMs = lane % 2 ? 1000.0 : -1000.0;
+    NoteTimeline timeline;
+    timeline.notes = {{60, -1e300, 1e300, 0.0}};
+    for (size_t i = 0; i < sessions.size(); ++i) {
+        for (bool standalone : {false, true}) {
+            Session s(project);
+            s.engine().publishTimeline(timeline);
+            if (standalone) {
+                s.engine().requestStandalone(true, 60);
+                s.engine().setRecordArm(true);
+            }
+            s.playing = !standalone;
+            for (const Block& b : sessions[i]) {
+                s.sampleRate = b.sampleRate;
+                s.tempo = b.tempo;
+                s.timeSigNum = b.numerator;
+                s.jumpTo(b.position);
+                s.block(4096,
+                        {noteOn(0, 60), noteOn(1, 36), noteOff(3, 36), noteOn(7, 61), noteOn(4000, 37),
+                         noteOff(4001, 37)},
+                        {{5, 0, 0, 80}, {9, 1, 3, 1}, {2000, 2, 4, 1}});
+            }
+            s.engine().requestStandalone(false, 60);
+            s.playing = false;
+            s.block(64);
+            // A recorded note passes and may sound beside its lane's: every note-on still gets its note-off.
+            std::map<int, int> sounding;
+            for (const Played& p : s.played)
+                if ((p.status & 0xE0) == 0x80)
+                    sounding[p.data1] += (p.status & 0xF0) == 0x90 && p.data2 > 0 ? 1 : -1;
+            for (const auto& [note, count] : sounding)
+                EXPECT_EQ(count, 0) << "note " << note << ", session " << i << (standalone ? ", standalone" : "");
+        }
+    }
+}
+
+// What a lane walks in one block is capped for the whole block, yet an ordinary block cut at every sample (a swing
+// point that keeps the swing cuts a piece and changes nothing) plays and reports what the whole block does; at 1 kHz
+// and 999 beats per minute a step lasts less than four samples, and every piece walks its lanes afresh.
+TEST(BoundedBlocks, ABlockCutAtEverySamplePlaysAsTheWholeBlock)
+{
+    struct Heard {
+        std::vector<Played> played;
+        std::map<int, std::vector<int>> playheadByLane;
+        bool operator==(const Heard&) const = default;
+    };
+    struct Case {
+        double sampleRate;
+        double tempo;
+        int frames;
+    };
+    Project project = test::heaviestProject();
+    project.visibleLanes = 4;
+    for (int pattern : {60, 61})
+        for (PatternLane& lane : project.patterns[size_t(pattern)].lanes)
+            for (Step& step : lane.steps)
+                step.repeats = 1;
+    const auto play = [&project](const Case& c, bool cut) {
+        Session s(project);
+        s.sampleRate = c.sampleRate;
+        s.tempo = c.tempo;
+        std::vector<ParamChange> points;
+        for (int offset = 0; cut && offset < c.frames; ++offset)
+            points.push_back({offset, 0, 0, project.swing});
+        Heard heard;
+        for (int i = 0; i < 24; ++i) {
+            const std::vector<MidiEvent> trigger = {noteOn(0, 60)};
+            // Far from full, so no event is dropped.
+            EXPECT_LT(s.block(c.frames, i == 0 ? trigger : std::vector<MidiEvent>{}, points).size(), 1500u);
+            for (PlayheadEvent p; s.engine().pollPlayhead(p);)
+                heard.playheadByLane[p.pattern * 16 + p.lane].push_back(p.step);
+        }
+        for (auto& [lane, steps] : heard.playheadByLane)
+            std::sort(steps.begin(), steps.end());
+        heard.played = s.played;
+        return heard;
+    };
+    for (const Case& c : {Case{48000.0, 120.0, 1024}, Case{48000.0, 999.0, 1024}, Case{1000.0, 999.0, 512}}) {
+        const Heard whole = play(c, false);
+        EXPECT_GT(whole.played.size(), 50u) << c.sampleRate << " Hz, " << c.tempo << " bpm";
+        EXPECT_EQ(whole, play(c, true)) << c.sampleRate << " Hz, " << c.tempo << " bpm";
     }
 }
 

@@ -453,22 +453,26 @@ TEST(NoteGeneration, MasterLengthOneRestartsEveryLaneEachSixteenth)
     EXPECT_EQ((std::vector<int>{10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40}), lane1);
 }
 
-// A host whose positions jitter by less than a sample can move a hit by a sample; it plays where this block's
-// position puts it, also in a block of one sample that follows a block in which it was not yet due.
-TEST(NoteGeneration, JitterBelowASampleMovesAHitIntoTheNextBlock)
+// A host whose position moves by less than its tick (1/1920 of a quarter note, 12.5 samples here) from where the
+// block before leads only rounds it: tick 1, due at sample 6000, plays there, or half a tick from the host's
+// position where that lies further. A move of a tick or more is the host's own, and taken as given.
+TEST(NoteGeneration, APositionMovedByLessThanTheHostsTickIsRounding)
 {
     Project project;
     for (int st = 0; st < 16; ++st)
         on(project, 60, 0, st);
-    for (const double jitter : {0.0, 0.99995}) {
+    const std::pair<double, int64_t> cases[] = {{0.0, 6000}, {0.99995, 6000}, {6.0, 6000}, {-6.0, 6000}, {-12.0, 6006},
+                                                {-20.0, 6020}};
+    for (const auto& [move, at] : cases) {
         Session s(project);
         s.block(64, {noteOn(0, 60)});
         s.block(5999 - 64);
-        BlockContext context = s.context(1);
-        context.ppqPos += jitter / s.samplesPerQuarter();
-        std::vector<MidiEvent> out(16);
-        const int count = s.engine().process(context, nullptr, 0, nullptr, 0, out.data(), 16);
-        EXPECT_EQ(jitter > 0.0 ? 2 : 0, count) << "jitter " << jitter << ": note-off and note-on of tick 1";
+        s.jumpTo(s.position() + move / s.samplesPerQuarter());
+        s.block(1);
+        s.block(64);
+        const std::vector<PlayedNote> notes = test::pairNotes(s.played);
+        ASSERT_EQ(notes.size(), 2u) << "move " << move;
+        EXPECT_EQ(notes[1].on, at) << "move " << move;
     }
 }
 

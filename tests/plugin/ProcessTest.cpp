@@ -264,6 +264,41 @@ TEST(Process, ABlockLargerThanAnnouncedIsSilencedAndRefused)
     EXPECT_EQ(block.outLeft[63], 0.0f);
 }
 
+// A rate no host runs at is refused, and the plug-in plays on as set up before: a short note lasts a 32nd, 3,000
+// samples at 48 kHz and 120 beats per minute.
+TEST(Process, ASampleRateOutOfRangeIsRefusedAndThePreviousSetupPlaysOn)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    PluginSession session(512);
+    cpn::Project project;
+    project.noteLength = cpn::NoteLength::Short;
+    project.patterns[60].lanes[0].steps[0].on = 1;
+    ClatterpineProbe::engine(session.plugin()).publish(project);
+    for (double rate : {0.0, -1.0, 999.0, 1536001.0, 1e21, nan, infinity, -infinity}) {
+        ProcessSetup setup{kRealtime, kSample32, 4096, rate};
+        EXPECT_NE(session.plugin().setupProcessing(setup), kResultOk) << rate;
+    }
+    EXPECT_EQ(session.plugin().blockContext(16).sampleRate, 48000.0);
+    Block block(512);
+    block.context.state |= ProcessContext::kPlaying;
+    std::vector<OutMidi> played;
+    for (int i = 0; i < 8; ++i) {
+        block.context.projectTimeMusic = i * 512 / 24000.0;
+        if (i == 0)
+            block.inputEvents.events = {noteOn(0, 0, 60, 1.0f)};
+        for (OutMidi note : session.process(block)) {
+            note.offset += i * 512;
+            played.push_back(note);
+        }
+    }
+    EXPECT_EQ(describe(played), describe(sent({{0, 0x99, 36, 127}, {3000, 0x89, 36, 0}})));
+    for (double rate : {1000.0, 1536000.0}) {
+        ProcessSetup setup{kRealtime, kSample32, 512, rate};
+        EXPECT_EQ(session.plugin().setupProcessing(setup), kResultOk) << rate;
+    }
+}
+
 TEST(Process, TransportBecomesTheBlockContext)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

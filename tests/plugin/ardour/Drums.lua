@@ -39,4 +39,16 @@ function drums.captured(capture)
   return got
 end
 
+-- The same with each message's sample on the transport: { sample, status, data1, data2 } tables.
+function drums.captured_at(capture)
+  local shm = capture:to_insert():plugin(0):to_luaproc():shmem()
+  local count, slots = shm:atomic_get_int(0), shm:to_int(1):array()
+  local got = {}
+  for k = 0, count - 1 do
+    got[#got + 1] = { sample = slots[k * 4 + 1], status = slots[k * 4 + 2], data1 = slots[k * 4 + 3],
+                      data2 = slots[k * 4 + 4] }
+  end
+  return got
+end
+
 return drums
