@@ -65,13 +65,13 @@ int Engine::process(const BlockContext& context, const MidiEvent* input, int inp
     const ProjectSnapshot& snapshot = *projects.acquire();
     run.project = &snapshot.project;
     takeSnapshotValues(snapshot);
-    ++blockCount;
+    skipRanges.beginBlock();
     playheadWalks.fill({});
     hitWalks.fill({});
     if (run.samplesPerQuarter != lastSamplesPerQuarter || run.ctx.sampleRate != lastSampleRate) {
         lastSamplesPerQuarter = run.samplesPerQuarter;
         lastSampleRate = run.ctx.sampleRate;
-        ++claimEpoch;
+        skipRanges.forgetAll();
     }
     const int nS = std::max(context.numSamples, 0);
 
@@ -165,7 +165,7 @@ void Engine::takeSnapshotValues(const ProjectSnapshot& snapshot)
     if (snapshot.sequence == lastSeenSequence)
         return;
     lastSeenSequence = snapshot.sequence;
-    ++claimEpoch;
+    skipRanges.forgetAll();
     swing = snapshot.project.swing;
     muted = snapshot.project.muted;
     soloed = snapshot.project.soloed;
@@ -226,13 +226,11 @@ void Engine::detectJump(Run& run, const MidiEvent* input, int inputCount, BlockF
             flags.discontinuity = false;
         }
     }
-    // A claim of the block before still holds, widened by the drift, while the transport runs on.
-    const double drift = std::abs(run.ctx.ppqPos - expectedPpq);
-    const double driftSamples = drift * run.samplesPerQuarter;
-    if (flags.discontinuity || !(driftSamples <= 1.0))
-        ++claimEpoch;
+    // What the walks of the block before found carries over while the transport runs on.
+    if (flags.discontinuity)
+        skipRanges.forgetAll();
     else
-        claimSlack = int64_t(std::ceil(driftSamples)) + 2;
+        skipRanges.runOn(std::abs(run.ctx.ppqPos - expectedPpq) * run.samplesPerQuarter);
     expectedPpq = run.ctx.ppqPos + std::max(run.ctx.numSamples, 0) / run.samplesPerQuarter;
     lastBlockValid = true;
 }
@@ -267,7 +265,8 @@ void Engine::applyChange(const ParamChange& change)
 {
     if (change.kind == 0) {
         const int32_t value = std::clamp(change.value, 0, 100);
-        claimEpoch += value != swing ? 1 : 0;
+        if (value != swing)
+            skipRanges.forgetAll();
         swing = value;
     }
     else if (change.kind == 1)

@@ -3,6 +3,7 @@
 #include "engine/BlockRecords.h"
 #include "engine/ClipRender.h"
 #include "engine/EngineReports.h"
+#include "engine/LaneSkipRanges.h"
 #include "engine/LaneWalkCache.h"
 #include "engine/NoteTimeline.h"
 #include "engine/SnapshotSlot.h"
@@ -100,9 +101,6 @@ public:
     static constexpr uint32_t kHitRingSize = 4096;
     static constexpr uint32_t kRecordRingSize = 256;
     static constexpr int kMaxHitsPerRender = 512;
-    // The passes and steps one lane walks in one block, for its playhead and for its hits, over all pieces: more
-    // than the output can ever hold. What an earlier piece of the block walked is walked again without counting.
-    static constexpr int64_t kMaxWalkedSteps = 2048;
     // A host position or bar start of larger magnitude counts as not given.
     static constexpr double kLargestPosition = 4294967296.0;
 
@@ -138,20 +136,20 @@ private:
         int repeats;
         double shiftSamples;
         double time(int repeat) const { return begin + repeat * duration / repeats; }
+        bool inPass(int repeat, double passEnd) const { return repeat < repeats && time(repeat) < passEnd; }
     };
 
-    // What the last full walk of a lane in one pass showed, in absolute samples: no repeat of the lane lies in
-    // [quietFrom, quietTo), no tick to report in [playheadQuietFrom, playheadQuietTo).
-    struct LaneClaim {
-        uint64_t epoch = 0;
-        int64_t block = -1;
-        int32_t pattern = 0;
-        int64_t passIndex = 0;
-        double passStart = 0.0;
-        int64_t quietFrom = 0;
-        int64_t quietTo = 0;
-        int64_t playheadQuietFrom = 0;
-        int64_t playheadQuietTo = 0;
+    // A lane's hit walk of one pass for one piece: ticks `begin` to `last`, of which a hit that ends before
+    // `reach` has nothing in the piece.
+    struct HitWalk {
+        const LaneWalk& laneWalk;
+        const PatternLane& patternLane;
+        double step;
+        double shift; // samples
+        double passEnd;
+        double reach;
+        int64_t begin;
+        int64_t last;
     };
 
     // The note-off of a short note that falls due in the piece being rendered.
@@ -167,6 +165,7 @@ private:
     struct RenderPiece {
         int from = 0;
         int to = 0;
+        SampleSpan samples; // from and to as absolute samples
         double fromPpq = 0.0;
         double toPpq = 0.0;
         uint64_t seedMix = 0;
@@ -239,9 +238,18 @@ private:
     bool passHasWork(const Project& project, const Seg& seg, const RenderPiece& piece);
     void releaseSilentLanes(Run& run, const RenderPiece& piece, int lanes);
     void renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits);
-    bool claimHolds(LaneClaim& claim, const Seg& seg) const;
-    void reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalk& walk, const RenderPiece& piece,
-                        double step, LaneClaim& claim);
+    SampleSpan reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalkCache::Entry& cached,
+                              const RenderPiece& piece);
+    SampleSpan playHits(Run& run, const Seg& seg, int lane, const LaneWalkCache::Entry& cached,
+                        const RenderPiece& piece, HitList& hits);
+    static HitWalk hitWalk(const Run& run, const Seg& seg, int lane, const LaneWalkCache::Entry& cached,
+                           const RenderPiece& piece);
+    bool playHit(Run& run, const Seg& seg, int lane, const HitWalk& walk, int64_t tick, int stepIndex,
+                 const RenderPiece& piece, SampleSpan& quiet, HitList& hits);
+    void narrowAroundRepeats(const Run& run, const Seg& seg, const RepeatTiming& timing, double passEnd, int inRange,
+                             int beyond, SampleSpan& quiet) const;
+    bool hitPlays(const Run& run, const Seg& seg, int lane, const Step& hit, int64_t tick, double hitBegin,
+                  const RenderPiece& piece) const;
     static int repeatAtOrAfter(const Run& run, const Seg& seg, const RepeatTiming& timing, int offset);
     static int repeatAtOrAfter(const Run& run, const Seg& seg, const RepeatTiming& timing, int offset, int from);
     bool playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, const RepeatTiming& timing, int firstRepeat,
@@ -299,12 +307,7 @@ private:
     std::array<DueNoteOff, 2048> deferredScratch;
     int deferredCount = 0;
     int soundingCount = 0; // held notes that are active
-    // Per lane, what the walks of the passes rendered last showed. The epoch changes with everything that moves
-    // ticks: a snapshot, swing, the time scale, a trigger, a stop, a jump.
-    std::array<std::array<LaneClaim, 4>, kNumLanes> claims{};
-    uint64_t claimEpoch = 1;
-    int64_t blockCount = 0;
-    int64_t claimSlack = 0; // how far offsets may have moved since the block before
+    LaneSkipRanges skipRanges; // where each lane's walks of the passes rendered last found nothing
     // Per lane, what the block walked so far for the playhead and for the hits.
     std::array<WalkBudget, kNumLanes> playheadWalks{};
     std::array<WalkBudget, kNumLanes> hitWalks{};

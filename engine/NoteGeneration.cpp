@@ -115,6 +115,7 @@ void Engine::generate(Run& run, int from, int to)
     RenderPiece piece;
     piece.from = from;
     piece.to = to;
+    piece.samples = {blockSamplePos + from, blockSamplePos + to};
     piece.fromPpq = run.ctx.ppqPos + from / q;
     piece.toPpq = run.ctx.ppqPos + to / q;
     piece.swing = swingFraction();
@@ -198,7 +199,7 @@ double Engine::earliestWork(const Run& run, const RenderPiece& piece, int lanes,
         if (window.to >= position)
             earliest = std::min(earliest, std::max(window.from, position));
     };
-    const auto open = [](const WalkBudget& budget) { return isOpen(budget, kMaxWalkedSteps); };
+    const auto open = [](const WalkBudget& budget) { return isOpen(budget); };
     if (std::any_of(playheadWalks.begin(), playheadWalks.begin() + lanes, open))
         consider(playheadWindow(piece, kLongestStep));
     for (int lane = 0; lane < lanes; ++lane)
@@ -217,7 +218,7 @@ Engine::Window Engine::playheadWindow(const RenderPiece& piece, double step)
 // A lane that sounds may play hits while it may walk and the output has room for a note.
 bool Engine::hasHitWork(const Run& run, const RenderPiece& piece, int lane) const
 {
-    return (piece.audible >> lane & 1u) != 0 && isOpen(hitWalks[size_t(lane)], kMaxWalkedSteps) && hasRoom(run, 2);
+    return (piece.audible >> lane & 1u) != 0 && isOpen(hitWalks[size_t(lane)]) && hasRoom(run, 2);
 }
 
 // A lane that is muted, or silenced by a solo, ends its sounding note at the piece's start.
@@ -228,158 +229,165 @@ void Engine::releaseSilentLanes(Run& run, const RenderPiece& piece, int lanes)
             endHeldNote(run, lane, piece.from);
 }
 
-// What a full walk of the lane in this pass showed stays true while nothing that moves its ticks changes: the
-// walk is skipped for a piece in which the lane has nothing to report or play.
-bool Engine::claimHolds(LaneClaim& claim, const Seg& seg) const
+// A lane walks a pass for its playhead and for its hits where each has work, save in a piece that the lane's
+// skip ranges show quiet. The pass counts against a walk's budget either way.
+void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits)
 {
-    if (claim.epoch != claimEpoch || claim.pattern != seg.pattern || claim.passIndex != seg.index
-        || claim.passStart != seg.start)
-        return false;
-    if (claim.block == blockCount)
-        return true;
-    if (claim.block != blockCount - 1)
-        return false;
-    // From the block before, the offsets may have moved by the transport's drift and by rounding.
-    claim.block = blockCount;
-    claim.quietFrom += claimSlack;
-    claim.quietTo -= claimSlack;
-    claim.playheadQuietFrom += claimSlack;
-    claim.playheadQuietTo -= claimSlack;
-    return true;
+    const LaneWalkCache::Entry& cached = walks.walk(*run.project, lastSeenSequence, seg.pattern, lane);
+    WalkBudget& playheadBudget = playheadWalks[size_t(lane)];
+    WalkBudget& hitBudget = hitWalks[size_t(lane)];
+    const bool playheadWork = isOpen(playheadBudget) && seg.meets(playheadWindow(piece, cached.step));
+    const bool hitWork = hasHitWork(run, piece, lane) && seg.meets(piece.hits[size_t(lane)]);
+    if (!playheadWork && !hitWork)
+        return;
+    if (playheadWork)
+        visitPass(playheadBudget, seg.start, cached.step);
+    if (hitWork)
+        visitPass(hitBudget, seg.start, cached.step);
+    LaneSkipRanges::Quiet& quiet
+        = skipRanges.forPass(lane, {seg.pattern, seg.index, seg.start}, run.samplesPerQuarter * cached.step);
+    if (playheadWork && !quiet.playhead.covers(piece.samples))
+        quiet.playhead = reportPlayhead(run, seg, lane, cached, piece);
+    if (hitWork && !quiet.hits.covers(piece.samples))
+        quiet.hits = playHits(run, seg, lane, cached, piece, hits);
 }
 
-void Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalk& walk, const RenderPiece& piece,
-                            double step, LaneClaim& claim)
+// Reports the pass's ticks that fall in the piece; returns the samples in which the walk found no tick.
+SampleSpan Engine::reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalkCache::Entry& cached,
+                                  const RenderPiece& piece)
 {
-    const int64_t from = blockSamplePos + piece.from;
-    const int64_t to = blockSamplePos + piece.to;
+    const double step = cached.step;
     const int64_t firstTick = tickFloor((piece.fromPpq - seg.start) / step);
     const double passEnd = seg.length - kPassEndTolerance;
     // Tick firstTick - 1 lies half a step or more before the range even when swung.
     const int64_t begin = std::max<int64_t>(0, firstTick);
-    int64_t quietFrom = from;
-    int64_t quietTo = to;
+    SampleSpan quiet = piece.samples;
     WalkBudget& budget = playheadWalks[size_t(lane)];
-    const int64_t end = lastAffordableTick(budget, kMaxWalkedSteps, seg.start, step, begin);
+    const int64_t end = lastAffordableTick(budget, seg.start, step, begin);
     int64_t k = begin;
     bool reachedRangeEnd = false;
     for (; k <= end && double(k) * step < passEnd; ++k) {
         const double offset = offsetOf(run, seg.start + swungTicks(k, piece.swing) * step, 0.0);
         if (offset >= piece.to) {
-            quietTo = blockSamplePos + toTick(offset);
+            quiet.to = blockSamplePos + toTick(offset);
             reachedRangeEnd = true;
             break;
         }
         if (offset >= piece.from) {
-            notify(seg.pattern, lane, walk.index(k));
-            quietFrom = blockSamplePos + toTick(offset) + 1;
+            notify(seg.pattern, lane, cached.walk.index(k));
+            quiet.from = blockSamplePos + toTick(offset) + 1;
         }
     }
     spend(budget, seg.start, step, begin, reachedRangeEnd ? k : k - 1);
     if (double(k) * step >= passEnd)
-        quietTo = INT64_MAX;
+        quiet.to = INT64_MAX;
     else if (k > end)
-        quietTo = to;
-    claim.playheadQuietFrom = quietFrom;
-    claim.playheadQuietTo = quietTo;
+        quiet.to = piece.samples.to;
+    return quiet;
 }
 
-void Engine::renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits)
+// Walks the pass's ticks whose hits may sound in the piece and plays them; returns the samples in which the walk
+// found no repeat of the lane.
+SampleSpan Engine::playHits(Run& run, const Seg& seg, int lane, const LaneWalkCache::Entry& cached,
+                            const RenderPiece& piece, HitList& hits)
 {
-    const Project& project = *run.project;
-    const LaneWalkCache::Entry& cached = walks.walk(project, lastSeenSequence, seg.pattern, lane);
-    const LaneWalk& walk = cached.walk;
+    const HitWalk walk = hitWalk(run, seg, lane, cached, piece);
+    WalkBudget& budget = hitWalks[size_t(lane)];
+    const int64_t end = std::min(walk.last, lastAffordableTick(budget, seg.start, walk.step, walk.begin));
+    // Every repeat of the lane in this pass found here lies before quiet.from or from quiet.to on.
+    SampleSpan quiet{piece.samples.from, INT64_MAX};
+    int64_t k = walk.begin;
+    for (; k <= end; ++k) {
+        if (double(k) * walk.step >= walk.passEnd)
+            break;
+        if (!hasRoom(run, 2)) {
+            quiet.to = piece.samples.from;
+            break;
+        }
+        const int g = walk.laneWalk.hitAt(k);
+        if (g < 0 || double(k + walk.laneWalk.span[g] + 1) < walk.reach)
+            continue;
+        if (!playHit(run, seg, lane, walk, k, g, piece, quiet, hits))
+            break;
+    }
+    spend(budget, seg.start, walk.step, walk.begin, std::min(k, end));
+    if (k > end)
+        quiet.to = std::min(quiet.to, piece.samples.to);
+    return quiet;
+}
+
+// From far enough back that every repeat of the longest hit that can reach the piece is found, to past the last
+// tick whose hit, shifted, can start in it.
+Engine::HitWalk Engine::hitWalk(const Run& run, const Seg& seg, int lane, const LaneWalkCache::Entry& cached,
+                                const RenderPiece& piece)
+{
     const double step = cached.step;
-    WalkBudget& playheadBudget = playheadWalks[size_t(lane)];
-    WalkBudget& hitBudget = hitWalks[size_t(lane)];
-    const bool playheadWork = isOpen(playheadBudget, kMaxWalkedSteps) && seg.meets(playheadWindow(piece, step));
-    const bool hitWork = hasHitWork(run, piece, lane) && seg.meets(piece.hits[size_t(lane)]);
-    if (!playheadWork && !hitWork)
-        return;
-    if (playheadWork)
-        visitPass(playheadBudget, seg.start, step);
-    if (hitWork)
-        visitPass(hitBudget, seg.start, step);
-    LaneClaim& claim = claims[size_t(lane)][size_t(seg.index & 3)];
-    // Ticks shorter than a few samples are left to the walk, whose window alone decides what plays.
-    const bool claimable = run.samplesPerQuarter * step >= 4.0;
-    if (!claimable || !claimHolds(claim, seg))
-        claim = {claimEpoch, blockCount, seg.pattern, seg.index, seg.start, 0, 0, 0, 0};
-    const int64_t from = blockSamplePos + piece.from;
-    const int64_t to = blockSamplePos + piece.to;
-    // The playhead's walk is skipped where its last one showed no tick to report.
-    if (playheadWork && (claim.playheadQuietFrom > from || to > claim.playheadQuietTo))
-        reportPlayhead(run, seg, lane, walk, piece, step, claim);
-    if (!hitWork || (claim.quietFrom <= from && to <= claim.quietTo))
-        return;
-    const PatternLane& patternLane = project.patterns[seg.pattern].lanes[lane];
-    const double passEnd = seg.length - kPassEndTolerance;
-    const auto timeOf = [&](int64_t tick) { return swungTicks(tick, piece.swing) * step; };
     const int64_t first = tickFloor((piece.fromPpq - seg.start) / step);
     const double shift = piece.shifts[size_t(lane)];
     const int64_t shiftTicks = tickCeil(std::abs(shift) / (run.samplesPerQuarter * step));
     int64_t last = shiftTicks + tickCeil((piece.toPpq - seg.start) / step) + 2;
     if (std::isfinite(seg.length))
         last = std::min(last, tickCeil(seg.length / step) + 1);
-    // Far enough back that every repeat of the longest hit that can reach the range is found.
     const int64_t lookback = cached.largestSpan + 2;
     // The tick at which this lane's shifted time reaches the range: a hit ending before it plays nothing there.
     const double reach = (piece.fromPpq - seg.start - (1.0 + shift) / run.samplesPerQuarter) / step;
     const int64_t begin = std::max<int64_t>({0, first - shiftTicks - lookback, tickFloor(reach) - lookback});
-    WalkBudget& budget = hitBudget;
-    const int64_t end = std::min(last, lastAffordableTick(budget, kMaxWalkedSteps, seg.start, step, begin));
-    // Every repeat of the lane in this pass found here lies before quietFrom or from quietTo on.
-    int64_t quietFrom = from;
-    int64_t quietTo = INT64_MAX;
-    int64_t k = begin;
-    for (; k <= end; ++k) {
-        if (double(k) * step >= passEnd)
-            break;
-        if (!hasRoom(run, 2)) {
-            quietTo = from;
-            break;
-        }
-        const int g = walk.hitAt(k);
-        if (g < 0 || double(k + walk.span[g] + 1) < reach)
-            continue;
-        // Every repeat lies between the hit's start and its end; ticks only move later.
-        const double hitBegin = timeOf(k);
-        const double hitEnd = timeOf(k + walk.span[g]);
-        if (offsetOf(run, seg.start + hitEnd, shift) < piece.from)
-            continue;
-        const double beginOffset = offsetOf(run, seg.start + hitBegin, shift);
-        if (beginOffset >= piece.to) {
-            quietTo = std::min(quietTo, blockSamplePos + toTick(beginOffset));
-            break;
-        }
-        const Step& hit = patternLane.steps[g];
-        const RepeatTiming timing{hitBegin, hitEnd - hitBegin, std::clamp<int>(hit.repeats, 1, 8), shift};
-        const int inRange = repeatAtOrAfter(run, seg, timing, piece.from);
-        const int beyond = repeatAtOrAfter(run, seg, timing, piece.to, inRange);
-        const auto exists = [&](int y) { return y < timing.repeats && timing.time(y) < passEnd; };
-        if (beyond > inRange && exists(beyond - 1))
-            quietFrom = std::max(quietFrom, blockSamplePos + toTick(offsetOf(run, seg.start + timing.time(beyond - 1),
-                                                                                 shift)) + 1);
-        if (exists(beyond))
-            quietTo = std::min(quietTo, blockSamplePos + toTick(offsetOf(run, seg.start + timing.time(beyond), shift)));
-        // The decisions below are pure, so a hit with no repeat in the range needs none of them.
-        if (beyond == inRange || !exists(inRange))
-            continue;
-        if (double(blockSamplePos) + offsetOf(run, seg.start + hitBegin, 0.0) < double(triggerSamplePos))
-            continue;
-        if (hit.probability < 100
-            && hitRoll(piece.seedMix, triggerCount, lane, k, seg.index) % 100 >= hit.probability)
-            continue;
-        if (!playRepeats(run, seg, lane, hit, timing, inRange, piece, hits)) {
-            quietTo = from;
-            break;
-        }
+    const PatternLane& patternLane = run.project->patterns[seg.pattern].lanes[lane];
+    return {cached.walk, patternLane, step, shift, seg.length - kPassEndTolerance, reach, begin, last};
+}
+
+// The hit that starts at the tick plays its repeats in the piece, and the repeats around the piece narrow the
+// quiet samples. False where the walk ends: the hit starts past the piece, or the output has no room for a note.
+bool Engine::playHit(Run& run, const Seg& seg, int lane, const HitWalk& walk, int64_t tick, int stepIndex,
+                     const RenderPiece& piece, SampleSpan& quiet, HitList& hits)
+{
+    // Every repeat lies between the hit's start and its end; ticks only move later.
+    const double hitBegin = swungTicks(tick, piece.swing) * walk.step;
+    const double hitEnd = swungTicks(tick + walk.laneWalk.span[stepIndex], piece.swing) * walk.step;
+    if (offsetOf(run, seg.start + hitEnd, walk.shift) < piece.from)
+        return true;
+    const double beginOffset = offsetOf(run, seg.start + hitBegin, walk.shift);
+    if (beginOffset >= piece.to) {
+        quiet.to = std::min(quiet.to, blockSamplePos + toTick(beginOffset));
+        return false;
     }
-    spend(budget, seg.start, step, begin, std::min(k, end));
-    if (k > end)
-        quietTo = std::min(quietTo, to);
-    claim.quietFrom = quietFrom;
-    claim.quietTo = quietTo;
+    const Step& hit = walk.patternLane.steps[stepIndex];
+    const RepeatTiming timing{hitBegin, hitEnd - hitBegin, std::clamp<int>(hit.repeats, 1, 8), walk.shift};
+    const int inRange = repeatAtOrAfter(run, seg, timing, piece.from);
+    const int beyond = repeatAtOrAfter(run, seg, timing, piece.to, inRange);
+    narrowAroundRepeats(run, seg, timing, walk.passEnd, inRange, beyond, quiet);
+    // The decisions are pure, so a hit with no repeat in the range needs none of them.
+    if (beyond == inRange || !timing.inPass(inRange, walk.passEnd)
+        || !hitPlays(run, seg, lane, hit, tick, hitBegin, piece))
+        return true;
+    if (!playRepeats(run, seg, lane, hit, timing, inRange, piece, hits)) {
+        quiet.to = piece.samples.from;
+        return false;
+    }
+    return true;
+}
+
+// The hit's last repeat before the range's end and its first from there on bound the quiet samples.
+void Engine::narrowAroundRepeats(const Run& run, const Seg& seg, const RepeatTiming& timing, double passEnd,
+                                 int inRange, int beyond, SampleSpan& quiet) const
+{
+    const auto sampleOf = [&](int repeat) {
+        return blockSamplePos + toTick(offsetOf(run, seg.start + timing.time(repeat), timing.shiftSamples));
+    };
+    if (beyond > inRange && timing.inPass(beyond - 1, passEnd))
+        quiet.from = std::max(quiet.from, sampleOf(beyond - 1) + 1);
+    if (timing.inPass(beyond, passEnd))
+        quiet.to = std::min(quiet.to, sampleOf(beyond));
+}
+
+// A hit before the trigger's sample belongs to the chain before it; a hit's probability plays it on its roll.
+bool Engine::hitPlays(const Run& run, const Seg& seg, int lane, const Step& hit, int64_t tick, double hitBegin,
+                      const RenderPiece& piece) const
+{
+    if (double(blockSamplePos) + offsetOf(run, seg.start + hitBegin, 0.0) < double(triggerSamplePos))
+        return false;
+    return hit.probability >= 100
+        || hitRoll(piece.seedMix, triggerCount, lane, tick, seg.index) % 100 < hit.probability;
 }
 
 // The repeats of one hit spread evenly over its swung duration; none crosses into the next pass. Their offsets

@@ -39,7 +39,7 @@ void Engine::beginStandalone(Run& run, int pattern)
 void Engine::setActive(bool on, int pattern)
 {
     active = on;
-    ++claimEpoch;
+    skipRanges.forgetAll();
     currentPlaying.exchange(on ? pattern : -1);
     if (!on)
         notify(-1, 0, 0);

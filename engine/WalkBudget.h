@@ -9,9 +9,13 @@
 
 namespace cpn {
 
+// The passes and steps one lane walks in one block, for its playhead and for its hits, over all pieces: more than
+// the output can ever hold.
+inline constexpr int64_t kMaxWalkedSteps = 2048;
+
 // How far one block has walked a lane: the passes it visited and the ticks it walked there. What lies at or before
-// `covered` (quarter notes) is walked again for free, every later pass and tick counts, and once `cap` are counted
-// the lane walks no more in the block. The pieces of an ordinary block overlap by a few ticks and never reach the
+// `covered` (quarter notes) is walked again for free, every later pass and tick counts, and once kMaxWalkedSteps
+// are counted the lane walks no more in the block. The pieces of an ordinary block overlap by a few ticks and never reach the
 // cap; at a tempo at which every piece spans millions of ticks, the block costs no more than one such piece.
 // Positions, not tick numbers, so that a chain started again in the block finds the ground it covers walked.
 struct WalkBudget {
@@ -24,9 +28,9 @@ struct WalkBudget {
     int64_t coveredTick = -1;
 };
 
-inline bool isOpen(const WalkBudget& budget, int64_t cap)
+inline bool isOpen(const WalkBudget& budget)
 {
-    return budget.spent < cap;
+    return budget.spent < kMaxWalkedSteps;
 }
 
 // The last tick walked already of a pass that starts at `start`, with ticks `step` long; -1 for none. A hundredth
@@ -60,12 +64,13 @@ inline void visitPass(WalkBudget& budget, double start, double step)
     cover(budget, start, step, 0);
 }
 
-// The last tick that a walk from `begin` can afford: all ticks walked already, and as many more as the cap leaves.
-inline int64_t lastAffordableTick(const WalkBudget& budget, int64_t cap, double start, double step, int64_t begin)
+// The last tick that a walk from `begin` can afford: all ticks walked already, and as many more as the budget
+// leaves.
+inline int64_t lastAffordableTick(const WalkBudget& budget, double start, double step, int64_t begin)
 {
-    if (!isOpen(budget, cap))
+    if (!isOpen(budget))
         return begin - 1;
-    return std::max(begin - 1, lastCoveredTick(budget, start, step)) + (cap - budget.spent);
+    return std::max(begin - 1, lastCoveredTick(budget, start, step)) + (kMaxWalkedSteps - budget.spent);
 }
 
 // Ticks `begin` to `last` of the pass have been walked.
