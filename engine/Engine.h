@@ -240,16 +240,20 @@ private:
     void renderLane(Run& run, const Seg& seg, int lane, const RenderPiece& piece, HitList& hits);
     SampleSpan reportPlayhead(const Run& run, const Seg& seg, int lane, const LaneWalkCache::Entry& cached,
                               const RenderPiece& piece);
-    SampleSpan playHits(Run& run, const Seg& seg, int lane, const LaneWalkCache::Entry& cached,
-                        const RenderPiece& piece, HitList& hits);
-    static HitWalk hitWalk(const Run& run, const Seg& seg, int lane, const LaneWalkCache::Entry& cached,
-                           const RenderPiece& piece);
-    bool playHit(Run& run, const Seg& seg, int lane, const HitWalk& walk, int64_t tick, int stepIndex,
-                 const RenderPiece& piece, SampleSpan& quiet, HitList& hits);
-    void narrowAroundRepeats(const Run& run, const Seg& seg, const RepeatTiming& timing, double passEnd, int inRange,
-                             int beyond, SampleSpan& quiet) const;
-    bool hitPlays(const Run& run, const Seg& seg, int lane, const Step& hit, int64_t tick, double hitBegin,
-                  const RenderPiece& piece) const;
+    // The hit walk and its parts, always inlined (defined with renderLane): they run for every hit the walk meets.
+    [[gnu::always_inline]] inline SampleSpan playHits(Run& run, const Seg& seg, int lane,
+                                                      const LaneWalkCache::Entry& cached, const RenderPiece& piece,
+                                                      HitList& hits);
+    [[gnu::always_inline]] static inline HitWalk hitWalk(const Run& run, const Seg& seg, int lane,
+                                                         const LaneWalkCache::Entry& cached, const RenderPiece& piece);
+    [[gnu::always_inline]] inline bool playHit(Run& run, const Seg& seg, int lane, const HitWalk& walk, int64_t tick,
+                                               int stepIndex, const RenderPiece& piece, SampleSpan& quiet,
+                                               HitList& hits);
+    [[gnu::always_inline]] inline void narrowAroundRepeats(const Run& run, const Seg& seg, const RepeatTiming& timing,
+                                                           double passEnd, int inRange, int beyond,
+                                                           SampleSpan& quiet) const;
+    [[gnu::always_inline]] inline bool hitPlays(const Run& run, const Seg& seg, int lane, const Step& hit,
+                                                int64_t tick, double hitBegin, const RenderPiece& piece) const;
     static int repeatAtOrAfter(const Run& run, const Seg& seg, const RepeatTiming& timing, int offset);
     static int repeatAtOrAfter(const Run& run, const Seg& seg, const RepeatTiming& timing, int offset, int from);
     bool playRepeats(Run& run, const Seg& seg, int lane, const Step& hit, const RepeatTiming& timing, int firstRepeat,

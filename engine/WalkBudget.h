@@ -15,8 +15,9 @@ inline constexpr int64_t kMaxWalkedSteps = 2048;
 
 // How far one block has walked a lane: the passes it visited and the ticks it walked there. What lies at or before
 // `covered` (quarter notes) is walked again for free, every later pass and tick counts, and once kMaxWalkedSteps
-// are counted the lane walks no more in the block. The pieces of an ordinary block overlap by a few ticks and never reach the
-// cap; at a tempo at which every piece spans millions of ticks, the block costs no more than one such piece.
+// are counted the lane walks no more in the block. The pieces of an ordinary block overlap by a few ticks and never
+// reach the cap; at a tempo at which every piece spans millions of ticks, the block costs no more than one such
+// piece.
 // Positions, not tick numbers, so that a chain started again in the block finds the ground it covers walked.
 struct WalkBudget {
     int64_t spent = 0;
