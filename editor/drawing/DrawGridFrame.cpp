@@ -29,7 +29,7 @@ void drawLengthPill(IGraphics& g, const IRECT& handle, const IRECT& label, int l
     const float q = ((handle.R - 1.0f) - (handle.L + 1.0f)) / 4.0f;
     for (int k = 1; k <= n; ++k) {
         const float y = handle.T + 1.0f + float(k) * spacing;
-        g.DrawLine(draw::colour(theme::kGrip), handle.L + 1.0f + q, y, handle.R - 1.0f - q, y, nullptr, 2.0f);
+        g.DrawLine(draw::colour(theme::kGrip), handle.L + 1.0f + q, y, handle.R - 1.0f - q, y, 2.0f);
     }
     drawText(g, draw::label(), std::to_string(len).c_str(), IRECT(label.L, label.T, label.R - e, label.B));
 }
@@ -79,7 +79,7 @@ void drawCursorOutline(IGraphics& g, const Editor& editor, const GridLayout& lay
     const IRECT body = capsuleOf(layout, view, editor.cursorLane, first, end - first,
                                  pl->steps[size_t(std::clamp(a, 0, kMaxSteps - 1))], nullptr);
     const float radius = std::min(std::min(body.W(), body.H()) / 2.0f, 10.0f) + 0.75f;
-    g.DrawRoundRect(draw::colour(theme::kWhite), body.GetPadded(0.75f), radius, nullptr, 1.5f);
+    g.DrawRoundRect(draw::colour(theme::kWhite), body.GetPadded(0.75f), radius, 1.5f);
 }
 
 } // namespace cpn

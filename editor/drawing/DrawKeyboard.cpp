@@ -35,7 +35,7 @@ void drawKey(IGraphics& g, const Project& project, const IRECT& r, int n)
     const float radius = black ? 8.0f : 10.0f;
     g.FillRoundRect(colour(look.fill), r, 0.0f, 0.0f, radius, radius);
     if (black && !shown)
-        g.DrawRoundRect(colour(theme::kBlackKeyOutline), r, 0.0f, 0.0f, radius, radius, nullptr, 1.0f);
+        g.DrawRoundRect(colour(theme::kBlackKeyOutline), r, 0.0f, 0.0f, radius, radius, 1.0f);
     const float o = black ? 0.0f : 1.0f;
     drawText(g, draw::style(12.0f, look.text, EAlign::Center, "Arial Bold", EVAlign::Bottom),
              noteName(n, noteNamesC3()).c_str(), IRECT(r.L + 2.0f, r.T + 2.0f + o, r.R - 2.0f, r.B - 15.0f + o));

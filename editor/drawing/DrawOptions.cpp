@@ -35,7 +35,7 @@ void drawOptions(IGraphics& g, const Editor& editor, const GridLayout& layout, c
         return;
     const IRECT panel = draw::placed(layout.optionsPanel(), view);
     g.FillRoundRect(colour(theme::kOptionsPanel), panel, 6.0f);
-    g.DrawRoundRect(colour(theme::kButton), panel, 6.0f, nullptr, 1.5f);
+    g.DrawRoundRect(colour(theme::kButton), panel, 6.0f, 1.5f);
     const IText title = draw::style(20.0f, theme::kText, EAlign::Near, "Arial Bold");
     drawText(g, title, "Options", IRECT(panel.L + 16.0f, panel.T + 6.0f, panel.R, panel.T + 30.0f));
     const IRECT close = draw::placed(layout.optionsClose(), view);

@@ -7,7 +7,7 @@ void drawText(iplug::igraphics::IGraphics& g, const iplug::igraphics::IText& sty
 {
     if (!text || !*text)
         return;
-    g.DoDrawText(style, text, bounds, nullptr);
+    g.DoDrawText(style, text, bounds);
 }
 
 } // namespace cpn

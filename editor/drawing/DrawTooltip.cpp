@@ -47,7 +47,7 @@ void drawTooltip(IGraphics& g, const SurfaceView& view)
     const float y = below + h > wh ? view.mouseWindowY - h - 6.0f : below;
     const IRECT box(x, y, x + w, y + h);
     g.FillRoundRect(draw::colour(theme::kStripField), box, 3.0f);
-    g.DrawRoundRect(draw::colour(theme::kDim), box, 3.0f, nullptr, 1.0f);
+    g.DrawRoundRect(draw::colour(theme::kDim), box, 3.0f, 1.0f);
     for (size_t i = 0; i < lines.size(); ++i) {
         const float top = y + 6.0f + float(i) * lh;
         drawText(g, style, lines[i].c_str(), IRECT(x + 6.0f, top, box.R, top + lh));

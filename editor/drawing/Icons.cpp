@@ -26,22 +26,22 @@ public:
     void line(float u1, float v1, float u2, float v2) { line(u1, v1, u2, v2, mT); }
     void line(float u1, float v1, float u2, float v2, float width)
     {
-        mG.DrawLine(mColour, x(u1), y(v1), x(u2), y(v2), nullptr, width);
+        mG.DrawLine(mColour, x(u1), y(v1), x(u2), y(v2), width);
     }
     void outline(float u1, float v1, float u2, float v2, float r)
     {
-        mG.DrawRoundRect(mColour, box(u1, v1, u2, v2), r * mSide, nullptr, mT);
+        mG.DrawRoundRect(mColour, box(u1, v1, u2, v2), r * mSide, mT);
     }
     void fill(const IColor& colour, float u1, float v1, float u2, float v2, float r)
     {
-        mG.FillRoundRect(colour, box(u1, v1, u2, v2), r * mSide, nullptr);
+        mG.FillRoundRect(colour, box(u1, v1, u2, v2), r * mSide);
     }
     void fill(float u1, float v1, float u2, float v2, float r) { fill(mColour, u1, v1, u2, v2, r); }
-    void circle(float u, float v, float r) { mG.DrawCircle(mColour, x(u), y(v), r * mSide, nullptr, mT); }
-    void dot(float u, float v, float r) { mG.FillCircle(mColour, x(u), y(v), r * mSide, nullptr); }
+    void circle(float u, float v, float r) { mG.DrawCircle(mColour, x(u), y(v), r * mSide, mT); }
+    void dot(float u, float v, float r) { mG.FillCircle(mColour, x(u), y(v), r * mSide); }
     void triangle(float u1, float v1, float u2, float v2, float u3, float v3)
     {
-        mG.FillTriangle(mColour, x(u1), y(v1), x(u2), y(v2), x(u3), y(v3), nullptr);
+        mG.FillTriangle(mColour, x(u1), y(v1), x(u2), y(v2), x(u3), y(v3));
     }
 
     void newPath(float u, float v)
@@ -61,7 +61,7 @@ public:
         options.mCapOption = ELineCap::Round;
         options.mJoinOption = ELineJoin::Round;
         options.mMiterLimit = 10.0f;
-        mG.PathStroke(IPattern(mColour), mT, options, nullptr);
+        mG.PathStroke(IPattern(mColour), mT, options);
     }
 
 private:

@@ -67,7 +67,7 @@ void drawKnobSized(IGraphics& g, float cx, float cy, float size, float value, in
 
     const float disc = 0.33f * d;
     g.FillCircle(colours.disc, cx, cy, disc);
-    g.DrawCircle(colours.outline, cx, cy, disc, nullptr, 1.25f);
+    g.DrawCircle(colours.outline, cx, cy, disc, 1.25f);
 
     const IText style(0.27f * d, colours.number, "Arial", EAlign::Center, EVAlign::Middle);
     cpn::drawText(g, style, std::to_string(number).c_str(),

@@ -384,15 +384,15 @@ IBitmap IGraphics::LoadBitmap(const char* name, const void* data, int dataSize, 
     return bitmap;
 }
 
-void IGraphics::FillRoundRect(const IColor& colour, const IRECT& bounds, float cornerRadius, const IBlend* blend)
+void IGraphics::FillRoundRect(const IColor& colour, const IRECT& bounds, float cornerRadius)
 {
-    FillRoundRect(colour, bounds, cornerRadius, cornerRadius, cornerRadius, cornerRadius, blend);
+    FillRoundRect(colour, bounds, cornerRadius, cornerRadius, cornerRadius, cornerRadius);
 }
 
-void IGraphics::DrawRoundRect(const IColor& colour, const IRECT& bounds, float cornerRadius, const IBlend* blend,
+void IGraphics::DrawRoundRect(const IColor& colour, const IRECT& bounds, float cornerRadius,
                               float thickness)
 {
-    DrawRoundRect(colour, bounds, cornerRadius, cornerRadius, cornerRadius, cornerRadius, blend, thickness);
+    DrawRoundRect(colour, bounds, cornerRadius, cornerRadius, cornerRadius, cornerRadius, thickness);
 }
 
 void IGraphics::PathMoveTo(float x, float y)
@@ -420,18 +420,18 @@ void IGraphics::PathClose()
     mPath.push_back({PathCommand::Kind::Close});
 }
 
-void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options, const IBlend*)
+void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options)
 {
     StrokePath(mPath, pattern.mColor, thickness, options);
     mPath.clear();
 }
 
-void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend)
+void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds)
 {
-    DoDrawText(text, str, bounds, blend);
+    DoDrawText(text, str, bounds);
 }
 
-void IGraphics::DoDrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend*)
+void IGraphics::DoDrawText(const IText& text, const char* str, const IRECT& bounds)
 {
     if (!str || !*str)
         return;

@@ -134,25 +134,20 @@ public:
 
     // Filled and outlined shapes. Four corner radii go clockwise from the top left: top left, top right,
     // bottom right, bottom left; each is limited to half the shorter side.
-    virtual void FillRect(const IColor& colour, const IRECT& bounds, const IBlend* blend = nullptr) = 0;
-    void FillRoundRect(const IColor& colour, const IRECT& bounds, float cornerRadius = 5.0f,
-                       const IBlend* blend = nullptr);
+    virtual void FillRect(const IColor& colour, const IRECT& bounds) = 0;
+    void FillRoundRect(const IColor& colour, const IRECT& bounds, float cornerRadius = 5.0f);
     virtual void FillRoundRect(const IColor& colour, const IRECT& bounds, float cRTL, float cRTR, float cRBR,
-                               float cRBL, const IBlend* blend = nullptr) = 0;
-    void DrawRoundRect(const IColor& colour, const IRECT& bounds, float cornerRadius = 5.0f,
-                       const IBlend* blend = nullptr, float thickness = 1.0f);
+                               float cRBL) = 0;
+    void DrawRoundRect(const IColor& colour, const IRECT& bounds, float cornerRadius = 5.0f, float thickness = 1.0f);
     virtual void DrawRoundRect(const IColor& colour, const IRECT& bounds, float cRTL, float cRTR, float cRBR,
-                               float cRBL, const IBlend* blend = nullptr, float thickness = 1.0f) = 0;
+                               float cRBL, float thickness = 1.0f) = 0;
     // Butt caps.
-    virtual void DrawLine(const IColor& colour, float x1, float y1, float x2, float y2,
-                          const IBlend* blend = nullptr, float thickness = 1.0f) = 0;
-    virtual void DrawCircle(const IColor& colour, float cx, float cy, float r, const IBlend* blend = nullptr,
-                            float thickness = 1.0f) = 0;
-    virtual void FillCircle(const IColor& colour, float cx, float cy, float r, const IBlend* blend = nullptr) = 0;
-    virtual void FillTriangle(const IColor& colour, float x1, float y1, float x2, float y2, float x3, float y3,
-                              const IBlend* blend = nullptr) = 0;
+    virtual void DrawLine(const IColor& colour, float x1, float y1, float x2, float y2, float thickness = 1.0f) = 0;
+    virtual void DrawCircle(const IColor& colour, float cx, float cy, float r, float thickness = 1.0f) = 0;
+    virtual void FillCircle(const IColor& colour, float cx, float cy, float r) = 0;
+    virtual void FillTriangle(const IColor& colour, float x1, float y1, float x2, float y2, float x3, float y3) = 0;
     // The whole bitmap stretched into bounds.
-    virtual void DrawFittedBitmap(const IBitmap& bitmap, const IRECT& bounds, const IBlend* blend = nullptr) = 0;
+    virtual void DrawFittedBitmap(const IBitmap& bitmap, const IRECT& bounds) = 0;
 
     // The path; arcs take degrees with 0 at twelve o'clock, growing clockwise. Stroking clears it.
     void PathClear() { mPath.clear(); }
@@ -161,8 +156,7 @@ public:
     void PathCubicBezierTo(float c1x, float c1y, float c2x, float c2y, float x2, float y2);
     void PathArc(float cx, float cy, float r, float a1, float a2, EWinding winding = EWinding::CW);
     void PathClose();
-    void PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options = IStrokeOptions(),
-                    const IBlend* blend = nullptr);
+    void PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options = IStrokeOptions());
     const std::vector<PathCommand>& GetPath() const { return mPath; }
     // Replaces the clip with bounds; the empty rectangle removes the clip.
     virtual void PathClipRegion(const IRECT& bounds = IRECT()) = 0;
@@ -170,9 +164,9 @@ public:
     // Text. MeasureText returns the advance width and sets bounds to the text's box as it would be drawn
     // in bounds: that wide and one line high (the style's size), also for empty text.
     virtual float MeasureText(const IText& text, const char* str, IRECT& bounds) const = 0;
-    void DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend = nullptr);
+    void DrawText(const IText& text, const char* str, const IRECT& bounds);
     // Empty text draws nothing; invalid UTF-8 is drawn replaced.
-    void DoDrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend = nullptr);
+    void DoDrawText(const IText& text, const char* str, const IRECT& bounds);
 
 protected:
     // Starts a frame: clear pixels and no clip.

@@ -350,7 +350,7 @@ void IGraphicsCairo::Composite(const IColor& colour, const CoverageCache::Mask& 
                              pixman_image_get_width(mask.image), pixman_image_get_height(mask.image));
 }
 
-void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r, const IBlend*)
+void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r)
 {
     if (r.W() <= 0.0f || r.H() <= 0.0f)
         return;
@@ -372,7 +372,7 @@ void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r, const IBlend
 }
 
 void IGraphicsCairo::FillRoundRect(const IColor& colour, const IRECT& r, float cRTL, float cRTR, float cRBR,
-                                   float cRBL, const IBlend*)
+                                   float cRBL)
 {
     if (r.W() <= 0.0f || r.H() <= 0.0f)
         return;
@@ -381,7 +381,7 @@ void IGraphicsCairo::FillRoundRect(const IColor& colour, const IRECT& r, float c
 }
 
 void IGraphicsCairo::DrawRoundRect(const IColor& colour, const IRECT& r, float cRTL, float cRTR, float cRBR,
-                                   float cRBL, const IBlend*, float thickness)
+                                   float cRBL, float thickness)
 {
     if (r.W() < 0.0f || r.H() < 0.0f || thickness <= 0.0f)
         return;
@@ -392,7 +392,7 @@ void IGraphicsCairo::DrawRoundRect(const IColor& colour, const IRECT& r, float c
               r.GetPadded(thickness), Paint::Stroke, [&](cairo_t* cr) { roundRectPath(cr, r, cRTL, cRTR, cRBR, cRBL); });
 }
 
-void IGraphicsCairo::DrawLine(const IColor& colour, float x1, float y1, float x2, float y2, const IBlend*,
+void IGraphicsCairo::DrawLine(const IColor& colour, float x1, float y1, float x2, float y2,
                               float thickness)
 {
     if (thickness <= 0.0f)
@@ -406,7 +406,7 @@ void IGraphicsCairo::DrawLine(const IColor& colour, float x1, float y1, float x2
     });
 }
 
-void IGraphicsCairo::DrawCircle(const IColor& colour, float cx, float cy, float r, const IBlend*, float thickness)
+void IGraphicsCairo::DrawCircle(const IColor& colour, float cx, float cy, float r, float thickness)
 {
     if (r <= 0.0f || thickness <= 0.0f)
         return;
@@ -417,7 +417,7 @@ void IGraphicsCairo::DrawCircle(const IColor& colour, float cx, float cy, float 
               [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
 }
 
-void IGraphicsCairo::FillCircle(const IColor& colour, float cx, float cy, float r, const IBlend*)
+void IGraphicsCairo::FillCircle(const IColor& colour, float cx, float cy, float r)
 {
     if (r <= 0.0f)
         return;
@@ -425,8 +425,7 @@ void IGraphicsCairo::FillCircle(const IColor& colour, float cx, float cy, float 
               [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
 }
 
-void IGraphicsCairo::FillTriangle(const IColor& colour, float x1, float y1, float x2, float y2, float x3, float y3,
-                                  const IBlend*)
+void IGraphicsCairo::FillTriangle(const IColor& colour, float x1, float y1, float x2, float y2, float x3, float y3)
 {
     const IRECT ink(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
     DrawShape(colour, keyOf(mKey, Shape::Triangle, {x1, y1, x2, y2, x3, y3}), ink, Paint::Fill, [&](cairo_t* cr) {
@@ -437,7 +436,7 @@ void IGraphicsCairo::FillTriangle(const IColor& colour, float x1, float y1, floa
     });
 }
 
-void IGraphicsCairo::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r, const IBlend*)
+void IGraphicsCairo::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r)
 {
     const BitmapImage* image = bitmap.GetImage();
     if (!image || r.W() <= 0.0f || r.H() <= 0.0f || image->width() <= 0 || image->height() <= 0)

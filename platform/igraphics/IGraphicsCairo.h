@@ -24,19 +24,18 @@ public:
 
     using IGraphics::DrawRoundRect;
     using IGraphics::FillRoundRect;
-    void FillRect(const IColor& colour, const IRECT& bounds, const IBlend* blend = nullptr) override;
-    void FillRoundRect(const IColor& colour, const IRECT& bounds, float cRTL, float cRTR, float cRBR, float cRBL,
-                       const IBlend* blend = nullptr) override;
+    void FillRect(const IColor& colour, const IRECT& bounds) override;
+    void FillRoundRect(const IColor& colour, const IRECT& bounds, float cRTL, float cRTR, float cRBR,
+                       float cRBL) override;
     void DrawRoundRect(const IColor& colour, const IRECT& bounds, float cRTL, float cRTR, float cRBR, float cRBL,
-                       const IBlend* blend = nullptr, float thickness = 1.0f) override;
-    void DrawLine(const IColor& colour, float x1, float y1, float x2, float y2, const IBlend* blend = nullptr,
+                       float thickness = 1.0f) override;
+    void DrawLine(const IColor& colour, float x1, float y1, float x2, float y2,
                   float thickness = 1.0f) override;
-    void DrawCircle(const IColor& colour, float cx, float cy, float r, const IBlend* blend = nullptr,
+    void DrawCircle(const IColor& colour, float cx, float cy, float r,
                     float thickness = 1.0f) override;
-    void FillCircle(const IColor& colour, float cx, float cy, float r, const IBlend* blend = nullptr) override;
-    void FillTriangle(const IColor& colour, float x1, float y1, float x2, float y2, float x3, float y3,
-                      const IBlend* blend = nullptr) override;
-    void DrawFittedBitmap(const IBitmap& bitmap, const IRECT& bounds, const IBlend* blend = nullptr) override;
+    void FillCircle(const IColor& colour, float cx, float cy, float r) override;
+    void FillTriangle(const IColor& colour, float x1, float y1, float x2, float y2, float x3, float y3) override;
+    void DrawFittedBitmap(const IBitmap& bitmap, const IRECT& bounds) override;
     void PathClipRegion(const IRECT& bounds = IRECT()) override;
     float MeasureText(const IText& text, const char* str, IRECT& bounds) const override;
 

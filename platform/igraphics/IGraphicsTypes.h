@@ -4,9 +4,6 @@
 
 namespace iplug::igraphics {
 
-// Blending is never used: every drawing operation takes a null blend.
-struct IBlend;
-
 enum class EAlign { Near, Center, Far };
 enum class EVAlign { Top, Middle, Bottom };
 enum class EWinding { CW, CCW };

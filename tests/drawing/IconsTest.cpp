@@ -56,7 +56,7 @@ TEST(Icons, SquareIsCentredOnTheShorterSideAndLinesAreSixPerCent)
     EXPECT_NEAR(gear[3].values[3], 25.5f + 0.8253f * 39, 2e-3f);
 }
 
-TEST(Icons, ShapesUseTheColourExceptTheMaskOfCopyAndNoBlend)
+TEST(Icons, ShapesUseTheColourExceptTheMaskOfCopy)
 {
     for (int i = 0; i < cpn::icons::kIconCount; ++i) {
         const auto calls = drawn(iconAt(i), IRECT(0, 0, 40, 40));
@@ -64,7 +64,6 @@ TEST(Icons, ShapesUseTheColourExceptTheMaskOfCopyAndNoBlend)
         for (std::size_t k = 0; k < calls.size(); ++k) {
             const bool mask = iconAt(i) == Icon::Copy && k == 1;
             EXPECT_EQ(calls[k].colour, mask ? kBackground : kColour) << i << " " << k;
-            EXPECT_FALSE(calls[k].blendGiven) << i;
         }
     }
     const auto copy = drawn(Icon::Copy, IRECT(0, 0, 100, 100));

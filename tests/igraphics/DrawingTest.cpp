@@ -93,7 +93,7 @@ TEST(KitDrawing, FourCornerRadiiGoClockwiseFromTopLeft)
         EXPECT_EQ(canvas.at(p.x, p.y).A > 0, p.painted) << p.x << "," << p.y;
 
     Canvas outline(100, 50);
-    outline.g.DrawRoundRect(kRed, r, 0.0f, 12.0f, 4.0f, 20.0f, nullptr, 2.0f);
+    outline.g.DrawRoundRect(kRed, r, 0.0f, 12.0f, 4.0f, 20.0f, 2.0f);
     EXPECT_EQ(outline.at(10.2f, 10.2f), kRed); // the square corner's outline reaches the corner
     EXPECT_EQ(outline.at(50, 25).A, 0);        // an outline is not filled
     EXPECT_EQ(outline.at(50, 10.5f), kRed);
@@ -118,7 +118,7 @@ TEST(KitDrawing, StrokeCapsEndAtTheLineOrBeyondIt)
     }
 
     Canvas line(100, 40);
-    line.g.DrawLine(kRed, 20, 20, 60, 20, nullptr, 10.0f);
+    line.g.DrawLine(kRed, 20, 20, 60, 20, 10.0f);
     EXPECT_EQ(line.at(40, 16), kRed);
     EXPECT_EQ(line.at(62, 20).A, 0); // plain lines have butt caps
 }
@@ -166,7 +166,7 @@ TEST(KitDrawing, ArcsTurnClockwiseFromTwelveOClock)
 TEST(KitDrawing, CurvesCirclesAndTriangles)
 {
     Canvas canvas(100, 100);
-    canvas.g.DrawCircle(kRed, 30, 30, 20, nullptr, 2.0f);
+    canvas.g.DrawCircle(kRed, 30, 30, 20, 2.0f);
     canvas.g.FillCircle(kRed, 75, 25, 10);
     canvas.g.FillTriangle(kRed, 10, 60, 10, 95, 45, 77.5f);
     canvas.g.PathMoveTo(55, 90);
@@ -189,10 +189,10 @@ TEST(KitDrawing, EmptyAndNegativeSizesDrawNothing)
     canvas.g.FillRect(kRed, IRECT(50, 50, 40, 60));
     canvas.g.FillRect(kRed, IRECT(10, 10, 10, 90));
     canvas.g.FillRoundRect(kRed, IRECT(10, 10, 90, 10), 4.0f);
-    canvas.g.DrawRoundRect(kRed, IRECT(10, 10, 90, 90), 4.0f, nullptr, 0.0f);
-    canvas.g.DrawRoundRect(kRed, IRECT(10, 10, 90, 90), 4.0f, nullptr, -2.0f);
-    canvas.g.DrawLine(kRed, 10, 10, 90, 90, nullptr, -1.0f);
-    canvas.g.DrawCircle(kRed, 50, 50, -10.0f, nullptr, 2.0f);
+    canvas.g.DrawRoundRect(kRed, IRECT(10, 10, 90, 90), 4.0f, 0.0f);
+    canvas.g.DrawRoundRect(kRed, IRECT(10, 10, 90, 90), 4.0f, -2.0f);
+    canvas.g.DrawLine(kRed, 10, 10, 90, 90, -1.0f);
+    canvas.g.DrawCircle(kRed, 50, 50, -10.0f, 2.0f);
     canvas.g.FillCircle(kRed, 50, 50, -10.0f);
     canvas.g.FillCircle(kRed, 50, 50, 0.0f);
     canvas.g.PathArc(50, 50, -5.0f, -135.0f, 135.0f);
@@ -250,7 +250,7 @@ void shapes(IGraphics& g, const IRECT& clip)
     round.mCapOption = ELineCap::Round;
     g.PathArc(60.4f, 20.2f, 12.0f, -135.0f, 90.0f);
     g.PathStroke(IPattern(IColor(200, 57, 131, 199)), 3.0f, round);
-    g.DrawCircle(IColor(255, 106, 112, 128), 60.4f, 20.2f, 7.0f, nullptr, 1.25f);
+    g.DrawCircle(IColor(255, 106, 112, 128), 60.4f, 20.2f, 7.0f, 1.25f);
     g.FillTriangle(kRed, 44.1f, 36.0f, 52.7f, 31.2f, 49.0f, 39.5f);
 }
 

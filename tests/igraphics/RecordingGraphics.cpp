@@ -18,62 +18,60 @@ std::vector<const DrawCall*> RecordingGraphics::callsOf(const std::string& op) c
     return found;
 }
 
-DrawCall& RecordingGraphics::log(const char* op, const IColor& colour, std::vector<float> values,
-                                 const IBlend* blend, float thickness)
+DrawCall& RecordingGraphics::log(const char* op, const IColor& colour, std::vector<float> values, float thickness)
 {
     DrawCall call;
     call.op = op;
     call.colour = colour;
     call.values = std::move(values);
-    call.blendGiven = blend != nullptr;
     call.thickness = thickness;
     calls.push_back(std::move(call));
     return calls.back();
 }
 
-void RecordingGraphics::FillRect(const IColor& colour, const IRECT& r, const IBlend* blend)
+void RecordingGraphics::FillRect(const IColor& colour, const IRECT& r)
 {
-    log("FillRect", colour, {r.L, r.T, r.R, r.B}, blend);
+    log("FillRect", colour, {r.L, r.T, r.R, r.B});
 }
 
 void RecordingGraphics::FillRoundRect(const IColor& colour, const IRECT& r, float cRTL, float cRTR, float cRBR,
-                                      float cRBL, const IBlend* blend)
+                                      float cRBL)
 {
-    log("FillRoundRect", colour, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL}, blend);
+    log("FillRoundRect", colour, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL});
 }
 
 void RecordingGraphics::DrawRoundRect(const IColor& colour, const IRECT& r, float cRTL, float cRTR, float cRBR,
-                                      float cRBL, const IBlend* blend, float thickness)
+                                      float cRBL, float thickness)
 {
-    log("DrawRoundRect", colour, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL}, blend, thickness);
+    log("DrawRoundRect", colour, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL}, thickness);
 }
 
-void RecordingGraphics::DrawLine(const IColor& colour, float x1, float y1, float x2, float y2, const IBlend* blend,
+void RecordingGraphics::DrawLine(const IColor& colour, float x1, float y1, float x2, float y2,
                                  float thickness)
 {
-    log("DrawLine", colour, {x1, y1, x2, y2}, blend, thickness);
+    log("DrawLine", colour, {x1, y1, x2, y2}, thickness);
 }
 
-void RecordingGraphics::DrawCircle(const IColor& colour, float cx, float cy, float r, const IBlend* blend,
+void RecordingGraphics::DrawCircle(const IColor& colour, float cx, float cy, float r,
                                    float thickness)
 {
-    log("DrawCircle", colour, {cx, cy, r}, blend, thickness);
+    log("DrawCircle", colour, {cx, cy, r}, thickness);
 }
 
-void RecordingGraphics::FillCircle(const IColor& colour, float cx, float cy, float r, const IBlend* blend)
+void RecordingGraphics::FillCircle(const IColor& colour, float cx, float cy, float r)
 {
-    log("FillCircle", colour, {cx, cy, r}, blend);
+    log("FillCircle", colour, {cx, cy, r});
 }
 
 void RecordingGraphics::FillTriangle(const IColor& colour, float x1, float y1, float x2, float y2, float x3,
-                                     float y3, const IBlend* blend)
+                                     float y3)
 {
-    log("FillTriangle", colour, {x1, y1, x2, y2, x3, y3}, blend);
+    log("FillTriangle", colour, {x1, y1, x2, y2, x3, y3});
 }
 
-void RecordingGraphics::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r, const IBlend* blend)
+void RecordingGraphics::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r)
 {
-    log("DrawFittedBitmap", IColor(), {r.L, r.T, r.R, r.B, float(bitmap.W()), float(bitmap.H())}, blend);
+    log("DrawFittedBitmap", IColor(), {r.L, r.T, r.R, r.B, float(bitmap.W()), float(bitmap.H())});
 }
 
 void RecordingGraphics::PathClipRegion(const IRECT& r)
@@ -96,7 +94,7 @@ void RecordingGraphics::BeginFrame()
 void RecordingGraphics::StrokePath(const std::vector<PathCommand>& path, const IColor& colour, float thickness,
                                    const IStrokeOptions& options)
 {
-    DrawCall& call = log("PathStroke", colour, {}, nullptr, thickness);
+    DrawCall& call = log("PathStroke", colour, {}, thickness);
     call.options = options;
     call.path = path;
 }

@@ -14,7 +14,6 @@ struct DrawCall {
     iplug::igraphics::IColor colour;
     std::vector<float> values; // the operation's coordinates and sizes in argument order
     float thickness = 0.0f;
-    bool blendGiven = false;
     iplug::igraphics::IStrokeOptions options;
     std::vector<iplug::igraphics::PathCommand> path;
     iplug::igraphics::IText style;
@@ -34,23 +33,20 @@ public:
     bool LoadFont(const char*, const char*, iplug::igraphics::ETextStyle) override { return true; }
     using IGraphics::DrawRoundRect;
     using IGraphics::FillRoundRect;
-    void FillRect(const iplug::igraphics::IColor& colour, const iplug::igraphics::IRECT& bounds,
-                  const iplug::igraphics::IBlend* blend = nullptr) override;
+    void FillRect(const iplug::igraphics::IColor& colour, const iplug::igraphics::IRECT& bounds) override;
     void FillRoundRect(const iplug::igraphics::IColor& colour, const iplug::igraphics::IRECT& bounds, float cRTL,
-                       float cRTR, float cRBR, float cRBL, const iplug::igraphics::IBlend* blend = nullptr) override;
+                       float cRTR, float cRBR, float cRBL) override;
     void DrawRoundRect(const iplug::igraphics::IColor& colour, const iplug::igraphics::IRECT& bounds, float cRTL,
-                       float cRTR, float cRBR, float cRBL, const iplug::igraphics::IBlend* blend = nullptr,
+                       float cRTR, float cRBR, float cRBL,
                        float thickness = 1.0f) override;
     void DrawLine(const iplug::igraphics::IColor& colour, float x1, float y1, float x2, float y2,
-                  const iplug::igraphics::IBlend* blend = nullptr, float thickness = 1.0f) override;
+                  float thickness = 1.0f) override;
     void DrawCircle(const iplug::igraphics::IColor& colour, float cx, float cy, float r,
-                    const iplug::igraphics::IBlend* blend = nullptr, float thickness = 1.0f) override;
-    void FillCircle(const iplug::igraphics::IColor& colour, float cx, float cy, float r,
-                    const iplug::igraphics::IBlend* blend = nullptr) override;
+                    float thickness = 1.0f) override;
+    void FillCircle(const iplug::igraphics::IColor& colour, float cx, float cy, float r) override;
     void FillTriangle(const iplug::igraphics::IColor& colour, float x1, float y1, float x2, float y2, float x3,
-                      float y3, const iplug::igraphics::IBlend* blend = nullptr) override;
-    void DrawFittedBitmap(const iplug::igraphics::IBitmap& bitmap, const iplug::igraphics::IRECT& bounds,
-                          const iplug::igraphics::IBlend* blend = nullptr) override;
+                      float y3) override;
+    void DrawFittedBitmap(const iplug::igraphics::IBitmap& bitmap, const iplug::igraphics::IRECT& bounds) override;
     void PathClipRegion(const iplug::igraphics::IRECT& bounds = iplug::igraphics::IRECT()) override;
     float MeasureText(const iplug::igraphics::IText& text, const char* str,
                       iplug::igraphics::IRECT& bounds) const override;
@@ -64,7 +60,7 @@ protected:
 
 private:
     DrawCall& log(const char* op, const iplug::igraphics::IColor& colour, std::vector<float> values,
-                  const iplug::igraphics::IBlend* blend = nullptr, float thickness = 0.0f);
+                  float thickness = 0.0f);
 };
 
 } // namespace cpn::test
