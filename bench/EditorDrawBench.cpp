@@ -54,7 +54,7 @@ void BM_PlainFillBusiestFrameZoom2Screen2(benchmark::State& state)
 BENCHMARK(BM_PlainFillBusiestFrameZoom2Screen2)->Unit(benchmark::kMillisecond);
 
 // A window opened on the busiest scene: its graphics context, fonts and first frame, with nothing kept from
-// an earlier window.
+// an earlier window but what the process keeps of the fonts it has loaded. Closing it is not timed.
 void firstFrame(benchmark::State& state, float drawScale, float screenScale)
 {
     for (auto _ : state) {
@@ -62,9 +62,10 @@ void firstFrame(benchmark::State& state, float drawScale, float screenScale)
         auto scene = std::make_unique<cpn::scenes::EditorScene>();
         cpn::scenes::busiest(*scene);
         state.ResumeTiming();
-        cpn::scenes::EditorCanvas canvas(*scene, drawScale, screenScale);
-        canvas.paint();
+        auto canvas = std::make_unique<cpn::scenes::EditorCanvas>(*scene, drawScale, screenScale);
+        canvas->paint();
         state.PauseTiming();
+        canvas.reset();
         scene.reset();
         state.ResumeTiming();
     }

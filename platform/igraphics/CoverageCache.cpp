@@ -1,81 +1,67 @@
 #include "platform/igraphics/CoverageCache.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace iplug::igraphics {
 
 namespace {
 
-void release(CoverageCache::Mask& mask)
+// At most what an allocation of n bytes takes from the C library's heap: n rounded up to 16 bytes, with a
+// header and alignment of 16 more, 32 at least.
+std::size_t heapCost(std::size_t n)
 {
-    if (mask.image)
-        pixman_image_unref(mask.image);
-    if (mask.surface)
-        cairo_surface_destroy(mask.surface);
+    return n == 0 ? 0 : std::max<std::size_t>(32, (n + 15) / 16 * 16 + 16);
 }
 
 } // namespace
 
-std::uint64_t CoverageCache::hashOf(const Key& key)
-{
-    std::uint64_t h = key.size();
-    for (float v : key) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29; // the values' low bits are mostly zero: spread the high ones down
-    }
-    return h;
-}
-
 CoverageCache::CoverageCache(std::size_t capacityBytes) : mCapacity(capacityBytes) {}
 
-CoverageCache::~CoverageCache()
+// The map's node holds the entry and a link.
+std::size_t CoverageCache::costOf(std::size_t keySize, const CoverageMask& mask)
 {
-    clear();
+    return heapCost(sizeof(void*) + sizeof(Map::value_type)) + heapCost(keySize) + heapCost(mask.heapBytes());
 }
 
-const CoverageCache::Mask* CoverageCache::find(const Key& key)
+const CoverageMask* CoverageCache::find(const CoverageKey& key)
 {
-    const auto found = mMasks.find(hashOf(key));
-    if (found == mMasks.end() || found->second.key != key)
+    const auto found = mMasks.find(key.hash());
+    if (found == mMasks.end())
         return nullptr;
-    found->second.mask.lastUse = ++mUses;
-    return &found->second.mask;
+    Entry& entry = found->second;
+    const std::string_view keyBytes = key.bytes();
+    if (entry.keySize != keyBytes.size() || std::memcmp(entry.key.get(), keyBytes.data(), keyBytes.size()) != 0)
+        return nullptr;
+    entry.lastUse = ++mUses;
+    return &entry.mask;
 }
 
-const CoverageCache::Mask& CoverageCache::insert(Key key, cairo_surface_t* coverage, int x, int y)
+const CoverageMask& CoverageCache::insert(const CoverageKey& key, CoverageMask mask)
 {
-    Mask mask;
-    mask.x = x;
-    mask.y = y;
-    mask.lastUse = ++mUses;
-    if (coverage) {
-        cairo_surface_flush(coverage);
-        const int stride = cairo_image_surface_get_stride(coverage);
-        const int height = cairo_image_surface_get_height(coverage);
-        mask.surface = coverage;
-        mask.image = pixman_image_create_bits(PIXMAN_a8, cairo_image_surface_get_width(coverage), height,
-                                              reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(coverage)),
-                                              stride);
-        mask.bytes = std::size_t(stride) * std::size_t(height);
-    }
-    const std::uint64_t hash = hashOf(key);
+    const std::uint64_t hash = key.hash();
     if (const auto same = mMasks.find(hash); same != mMasks.end())
         drop(same);
-    if (mBytes + mask.bytes > mCapacity)
+    const std::string_view keyBytes = key.bytes();
+    const std::size_t cost = costOf(keyBytes.size(), mask);
+    if (bytes() + cost > mCapacity)
         dropLeastRecentlyUsed(mCapacity / 4 * 3);
-    mBytes += mask.bytes;
-    return mMasks.emplace(hash, Entry{std::move(key), mask}).first->second.mask;
+    Entry entry;
+    entry.key.reset(new char[keyBytes.size()]);
+    std::memcpy(entry.key.get(), keyBytes.data(), keyBytes.size());
+    entry.keySize = std::uint32_t(keyBytes.size());
+    entry.lastUse = ++mUses;
+    entry.cost = cost;
+    entry.mask = std::move(mask);
+    mBytes += cost;
+    return mMasks.emplace(hash, std::move(entry)).first->second.mask;
 }
 
-void CoverageCache::drop(std::unordered_map<std::uint64_t, Entry>::iterator entry)
+void CoverageCache::drop(Map::iterator entry)
 {
-    mBytes -= entry->second.mask.bytes;
-    release(entry->second.mask);
+    mBytes -= entry->second.cost;
     mMasks.erase(entry);
 }
 
@@ -84,10 +70,10 @@ void CoverageCache::dropLeastRecentlyUsed(std::size_t keepBytes)
     std::vector<std::pair<std::uint64_t, std::uint64_t>> byUse; // last use, hash
     byUse.reserve(mMasks.size());
     for (const auto& [hash, entry] : mMasks)
-        byUse.emplace_back(entry.mask.lastUse, hash);
+        byUse.emplace_back(entry.lastUse, hash);
     std::sort(byUse.begin(), byUse.end());
     for (const auto& [use, hash] : byUse) {
-        if (mBytes <= keepBytes)
+        if (bytes() <= keepBytes)
             break;
         drop(mMasks.find(hash));
     }
@@ -95,8 +81,6 @@ void CoverageCache::dropLeastRecentlyUsed(std::size_t keepBytes)
 
 void CoverageCache::clear()
 {
-    for (auto& [hash, entry] : mMasks)
-        release(entry.mask);
     mMasks.clear();
     mBytes = 0;
 }

@@ -49,6 +49,18 @@ void setUnhinted(PangoContext* context, const cairo_font_options_t* options)
     pango_context_set_round_glyph_positions(context, FALSE);
 }
 
+// One font map for all the text of a thread, as Pango's own default is: the fonts, sizes and fallbacks that
+// one window loads serve every later one, which then opens without loading them again.
+PangoFontMap* threadFontMap()
+{
+    struct Held {
+        PangoFontMap* map = pango_cairo_font_map_new();
+        ~Held() { g_object_unref(map); }
+    };
+    thread_local Held held;
+    return PANGO_FONT_MAP(g_object_ref(held.map));
+}
+
 bool operator==(const cairo_matrix_t& a, const cairo_matrix_t& b)
 {
     return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
@@ -57,7 +69,7 @@ bool operator==(const cairo_matrix_t& a, const cairo_matrix_t& b)
 } // namespace
 
 PangoText::PangoText()
-    : mFontMap(pango_cairo_font_map_new()), mMeasureContext(pango_font_map_create_context(mFontMap)),
+    : mFontMap(threadFontMap()), mMeasureContext(pango_font_map_create_context(mFontMap)),
       mOptions(cairo_font_options_create()), mMeasured(kCachedLayouts)
 {
     // Unhinted metrics keep a text's width proportional to its size at every scale.

@@ -295,6 +295,56 @@ TEST(KitDrawing, ShapesDrawnAgainLookAsInAFirstFrame)
     EXPECT_EQ(framePixels(canvas), freshFrame(right, 2.0f));
 }
 
+// Every kind of shape, with a clip that moves with them, placed from (dx, dy).
+void movedShapes(IGraphics& g, float dx, float dy)
+{
+    g.FillRect(IColor(160, 21, 23, 28), IRECT(0, 0, 80, 40));
+    g.PathClipRegion(IRECT(10.25f + dx, 0, 30.5f + dx, 40));
+    g.FillRoundRect(kRed, IRECT(3.3f + dx, 4.6f + dy, 40.2f + dx, 30.9f + dy), 6.0f);
+    g.PathClipRegion();
+    const IRECT outline(2.6f + dx, 3.4f + dy, 20.1f + dx, 12.7f + dy);
+    g.DrawRoundRect(IColor(255, 106, 112, 128), outline, 3.0f, nullptr, 1.5f);
+    IStrokeOptions round;
+    round.mCapOption = ELineCap::Round;
+    g.PathArc(60.4f + dx, 20.2f + dy, 12.0f, -135.0f, 90.0f);
+    g.PathStroke(IPattern(IColor(200, 57, 131, 199)), 3.0f, round);
+    g.DrawCircle(IColor(255, 106, 112, 128), 60.4f + dx, 20.2f + dy, 7.0f, nullptr, 1.25f);
+    g.FillCircle(IColor(120, 230, 230, 230), 47.5f + dx, 8.3f + dy, 4.2f);
+    g.FillTriangle(kRed, 44.1f + dx, 36.0f + dy, 52.7f + dx, 31.2f + dy, 49.0f + dx, 39.5f + dy);
+    g.DrawLine(IColor(255, 255, 255, 255), 5.5f + dx, 35.2f + dy, 30.1f + dx, 33.0f + dy, nullptr, 1.5f);
+    g.FillRect(IColor(255, 0, 255, 0), IRECT(70.3f + dx, 2.6f + dy, 71.4f + dx, 14.1f + dy));
+    g.DrawText(IText(13.0f, IColor(255, 240, 240, 240), "Arial", EAlign::Near, EVAlign::Middle), "Kick 64",
+               IRECT(22.2f + dx, 14.0f + dy, 70.0f + dx, 28.0f + dy));
+}
+
+std::vector<IColor> freshMovedFrame(float dx, float dy, float screenScale)
+{
+    Canvas canvas(80, 40, 1.0f, screenScale);
+    canvas.g.AttachControl(new SceneControl(IRECT(0, 0, 80, 40), [=](IGraphics& g) { movedShapes(g, dx, dy); }));
+    canvas.g.DrawFrame();
+    return framePixels(canvas);
+}
+
+// Shapes moved by whole device pixels share the coverage kept of them; moved by part of one, or cut by the
+// frame's edge, they do not. Either way each frame must look as a first frame does.
+TEST(KitDrawing, ShapesMovedLookAsInAFirstFrame)
+{
+    constexpr float kMoves[][2] = {{0, 0}, {1, 0}, {0, 2}, {0.5f, 0}, {0.25f, 0.75f}, {-30, 0}, {-29, 0},
+                                   {30, 0}, {31, 0}, {0, 25}, {0, 26}, {3, -7}};
+    for (const float screen : {1.0f, 2.0f}) {
+        float dx = 0.0f, dy = 0.0f;
+        Canvas canvas(80, 40, 1.0f, screen);
+        canvas.g.AttachControl(new SceneControl(IRECT(0, 0, 80, 40), [&](IGraphics& g) { movedShapes(g, dx, dy); }));
+        for (const auto& move : kMoves) {
+            dx = move[0];
+            dy = move[1];
+            canvas.g.DrawFrame();
+            EXPECT_EQ(framePixels(canvas), freshMovedFrame(dx, dy, screen))
+                << "moved by " << dx << ", " << dy << " at scale " << screen;
+        }
+    }
+}
+
 // A frame starts clear, whether its first drawing fills the whole frame, part of it, or nothing.
 TEST(KitDrawing, EveryFrameStartsClear)
 {

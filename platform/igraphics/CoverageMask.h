@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace iplug::igraphics {
+
+// Premultiplied ARGB32 pixels to composite into, rows `stride` bytes apart.
+struct PixelTarget {
+    unsigned char* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+// A shape's 8-bit antialiased coverage, kept row by row as spans of pixels: those it covers fully, which
+// take a plain fill, and those holding its partly covered pixels (the antialiased rim), which are
+// composited through their coverage values. Pixels it leaves empty are not kept; rows whose spans lie
+// alike form one band. The pixels of a frame composited from it are those pixman's OVER of a solid colour
+// through the whole coverage gives.
+class CoverageMask {
+public:
+    CoverageMask() = default;
+    // From the coverage of w by h pixels, rows `stride` bytes apart; w and h at most 65535.
+    CoverageMask(const unsigned char* values, int w, int h, int stride);
+
+    bool empty() const { return mBands == 0; }
+    // What the mask holds on the heap, in bytes requested.
+    std::size_t heapBytes() const { return mBytes; }
+    // The box of the pixels it keeps (some empty ones beside its rim among them), within the w by h it was
+    // made from.
+    int left() const { return mLeft; }
+    int top() const { return mTop; }
+    int right() const { return mRight; }
+    int bottom() const { return mBottom; }
+
+    // Composites the premultiplied colour through the coverage, with the pixels it was made from placed from
+    // (x, y); a mask that would reach past the target draws nothing.
+    void composite(std::uint32_t colour, const PixelTarget& target, int x, int y) const;
+
+    // Rows that share their spans; each row's partial spans hold `rowValues` coverage values in all.
+    struct Band {
+        std::uint16_t y;
+        std::uint16_t h;
+        std::uint32_t firstSpan;
+        std::uint32_t spans;
+        std::uint32_t values; // where the band's first row's values start
+        std::uint32_t rowValues;
+    };
+    struct Span {
+        std::uint16_t x;
+        std::uint16_t w;
+        bool full;
+    };
+
+private:
+    const Band* bands() const { return reinterpret_cast<const Band*>(mData.get()); }
+    const Span* spans() const { return reinterpret_cast<const Span*>(mData.get() + mBands * sizeof(Band)); }
+    const unsigned char* values() const { return mData.get() + mBands * sizeof(Band) + mSpans * sizeof(Span); }
+
+    std::unique_ptr<unsigned char[]> mData; // the bands, their spans, then the coverage values
+    std::size_t mBytes = 0;
+    std::uint32_t mBands = 0;
+    std::uint32_t mSpans = 0;
+    int mLeft = 0;
+    int mTop = 0;
+    int mRight = 0;
+    int mBottom = 0;
+};
+
+} // namespace iplug::igraphics
