@@ -59,6 +59,11 @@ const CoverageMask& CoverageCache::insert(const CoverageKey& key, CoverageMask m
     return mMasks.emplace(hash, std::move(entry)).first->second.mask;
 }
 
+bool CoverageCache::insertDrops(const CoverageKey& key, const CoverageMask& mask) const
+{
+    return mMasks.count(key.hash()) > 0 || bytes() + costOf(key.bytes().size(), mask) > mCapacity;
+}
+
 void CoverageCache::drop(Map::iterator entry)
 {
     mBytes -= entry->second.cost;

@@ -22,6 +22,8 @@ public:
 
     const CoverageMask* find(const CoverageKey& key);
     const CoverageMask& insert(const CoverageKey& key, CoverageMask mask);
+    // Whether inserting the mask drops another: one of the same hash, or those beyond the capacity.
+    bool insertDrops(const CoverageKey& key, const CoverageMask& mask) const;
     void clear();
     // What the kept masks cost, as counted against the capacity.
     std::size_t bytes() const { return mBytes + mMasks.bucket_count() * sizeof(void*); }

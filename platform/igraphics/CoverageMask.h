@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace iplug::igraphics {
@@ -36,8 +37,11 @@ public:
     int bottom() const { return mBottom; }
 
     // Composites the premultiplied colour through the coverage, with the pixels it was made from placed from
-    // (x, y); a mask that would reach past the target draws nothing.
-    void composite(std::uint32_t colour, const PixelTarget& target, int x, int y) const;
+    // (x, y), into the target's rows from rowFrom to before rowTo, starting with band `first`; returns the
+    // first band not done, where compositing the next rows starts. A mask that would reach past the target
+    // draws nothing.
+    std::uint32_t composite(std::uint32_t colour, const PixelTarget& target, int x, int y, int rowFrom = 0,
+                            int rowTo = std::numeric_limits<int>::max(), std::uint32_t first = 0) const;
 
     // Rows that share their spans; each row's partial spans hold `rowValues` coverage values in all.
     struct Band {

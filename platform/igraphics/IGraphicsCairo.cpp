@@ -188,6 +188,7 @@ IGraphicsCairo::~IGraphicsCairo()
 
 void IGraphicsCairo::CreateSurface()
 {
+    mQueue.flush();
     if (mCr)
         cairo_destroy(mCr);
     if (mSurface)
@@ -201,7 +202,7 @@ void IGraphicsCairo::CreateSurface()
     mSurface = cairo_image_surface_create_for_data(mFrameMemory->data(), CAIRO_FORMAT_ARGB32, pw, ph, stride);
     mCr = cairo_create(mSurface);
     cairo_scale(mCr, total, total);
-    mPixels = {cairo_image_surface_get_data(mSurface), pw, ph, cairo_image_surface_get_stride(mSurface)};
+    mQueue.setTarget({cairo_image_surface_get_data(mSurface), pw, ph, stride});
 }
 
 void IGraphicsCairo::OnScaleChanged()
@@ -214,11 +215,14 @@ void IGraphicsCairo::BeginFrame()
     mClip = IRECT();
     cairo_reset_clip(mCr);
     mClearPending = true;
+    mFrameOpen = true;
 }
 
 void IGraphicsCairo::EndFrame()
 {
     ClearPending();
+    mQueue.flush();
+    mFrameOpen = false;
 }
 
 void IGraphicsCairo::ClearPending()
@@ -226,11 +230,20 @@ void IGraphicsCairo::ClearPending()
     if (!mClearPending)
         return;
     mClearPending = false;
-    cairo_save(mCr);
-    cairo_reset_clip(mCr);
-    cairo_set_operator(mCr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(mCr);
-    cairo_restore(mCr);
+    mQueue.fill(0, true, 0, 0, PixelWidth(), PixelHeight());
+    Queued();
+}
+
+void IGraphicsCairo::Queued()
+{
+    if (!mFrameOpen)
+        mQueue.flush();
+}
+
+void IGraphicsCairo::BeforeCairoDraws()
+{
+    ClearPending();
+    mQueue.flush();
 }
 
 bool IGraphicsCairo::LoadFont(const char* fontID, const char* fontName, ETextStyle style)
@@ -267,6 +280,7 @@ void IGraphicsCairo::DrawShape(const IColor& colour, Shape shape, const IRECT& i
     if (x1 <= x0 || y1 <= y0)
         return;
     if (std::int64_t(x1 - x0) * (y1 - y0) > kMaxMaskPixels || x1 - x0 > kMaxMaskSide || y1 - y0 > kMaxMaskSide) {
+        BeforeCairoDraws();
         SetSource(colour);
         cairo_new_path(mCr);
         trace(mCr);
@@ -277,9 +291,14 @@ void IGraphicsCairo::DrawShape(const IColor& colour, Shape shape, const IRECT& i
     describe(mKey);
     DescribeClipAndLines(paint, x1 - x0, y1 - y0);
     const CoverageMask* mask = mCoverage.find(mKey);
-    if (!mask)
-        mask = &mCoverage.insert(mKey, Rasterise(paint, trace, x0, y0, x1 - x0, y1 - y0));
-    mask->composite(pixelOf(colour), mPixels, x0, y0);
+    if (!mask) {
+        CoverageMask raster = Rasterise(paint, trace, x0, y0, x1 - x0, y1 - y0);
+        if (mCoverage.insertDrops(mKey, raster))
+            mQueue.flush(); // the masks it drops may be queued
+        mask = &mCoverage.insert(mKey, std::move(raster));
+    }
+    mQueue.mask(*mask, pixelOf(colour), x0, y0);
+    Queued();
 }
 
 // The key ends with what else decides the coverage: the clip, the box rasterised (which the frame may cut)
@@ -364,15 +383,42 @@ void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r, const IBlend
     if (coversFrame && colour.A >= 255)
         mClearPending = false; // an opaque fill replaces every pixel
     ClearPending();
+    if (int box[4]; PixelAligned(r, box)) {
+        mQueue.fill(pixelOf(colour), false, box[0], box[1], box[2], box[3]);
+        Queued();
+        return;
+    }
     const auto trace = [&r](cairo_t* cr) { cairo_rectangle(cr, r.L, r.T, r.W(), r.H()); };
     if (double(r.W()) * r.H() * total * total <= kMaskedRectPixels) {
         DrawShape(colour, Shape::Rect, r, Paint::Fill, [&r](CoverageKey& key) { corners(key, r); }, trace);
         return;
     }
+    BeforeCairoDraws();
     cairo_new_path(mCr);
     trace(mCr);
     SetSource(colour);
     cairo_fill(mCr);
+}
+
+// The device pixels a rectangle fills exactly, within the clip and the frame, when what bounds them lies on
+// whole device pixels: Cairo fills those with the plain colour, as the queue does.
+bool IGraphicsCairo::PixelAligned(const IRECT& r, int box[4]) const
+{
+    const double total = TotalScale();
+    double edges[4] = {r.L * total, r.T * total, r.R * total, r.B * total};
+    if (!mClip.Empty()) {
+        edges[0] = std::max(edges[0], mClip.L * total);
+        edges[1] = std::max(edges[1], mClip.T * total);
+        edges[2] = std::min(edges[2], (double(mClip.L) + std::max(0.0f, mClip.W())) * total);
+        edges[3] = std::min(edges[3], (double(mClip.T) + std::max(0.0f, mClip.H())) * total);
+    }
+    const double limits[4] = {double(PixelWidth()), double(PixelHeight()), double(PixelWidth()), double(PixelHeight())};
+    for (int i = 0; i < 4; ++i) {
+        if (!(std::isfinite(edges[i]) && edges[i] == std::floor(edges[i])))
+            return false;
+        box[i] = int(std::clamp(edges[i], 0.0, limits[i]));
+    }
+    return true;
 }
 
 void IGraphicsCairo::FillRoundRect(const IColor& colour, const IRECT& r, float cRTL, float cRTR, float cRBR,
@@ -466,7 +512,7 @@ void IGraphicsCairo::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r, con
     const BitmapImage* image = bitmap.GetImage();
     if (!image || r.W() <= 0.0f || r.H() <= 0.0f || image->width() <= 0 || image->height() <= 0)
         return;
-    ClearPending();
+    BeforeCairoDraws();
     cairo_save(mCr);
     cairo_new_path(mCr);
     cairo_rectangle(mCr, r.L, r.T, r.W(), r.H());
@@ -537,7 +583,7 @@ void IGraphicsCairo::RenderText(const IText& text, const std::string& utf8, cons
 {
     const auto show = [&](cairo_t* cr) { mText.draw(cr, text, utf8, bounds); };
     if (text.mAngle != 0.0f) { // turned text is rare and reaches past its box: drawn directly
-        ClearPending();
+        BeforeCairoDraws();
         SetSource(text.mFGColor);
         show(mCr);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/igraphics/CompositeQueue.h"
 #include "platform/igraphics/CoverageCache.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/PangoText.h"
@@ -68,6 +69,10 @@ private:
     void CreateSurface();
     // The frame's clearing waits for its first drawing, which makes it needless when that fills the frame.
     void ClearPending();
+    // Masks and fills wait in the queue until the frame ends, or until Cairo draws into the frame itself.
+    void Queued();
+    void BeforeCairoDraws();
+    bool PixelAligned(const IRECT& r, int box[4]) const;
     void SetSource(const IColor& colour);
     double TotalScale() const { return double(GetDrawScale()) * GetScreenScale(); }
     // Fills or strokes (with the context's line settings) the path that trace builds, whose ink lies within
@@ -85,9 +90,10 @@ private:
     std::unique_ptr<FrameMemory> mFrameMemory; // outlives the surface that draws into it
     cairo_surface_t* mSurface = nullptr;
     cairo_t* mCr = nullptr;
-    PixelTarget mPixels; // the frame's pixels, for compositing masks
-    IRECT mClip;         // the clip last set; empty for none
+    CompositeQueue mQueue; // into the frame's pixels
+    IRECT mClip;           // the clip last set; empty for none
     bool mClearPending = false;
+    bool mFrameOpen = false;
     CoverageCache mCoverage;
     CoverageKey mKey;                   // the key of the shape being drawn
     std::vector<unsigned char> mRaster; // the coverage being rasterised, kept from shape to shape

@@ -4,7 +4,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace iplug::igraphics;
@@ -343,6 +345,70 @@ TEST(KitDrawing, ShapesMovedLookAsInAFirstFrame)
                 << "moved by " << dx << ", " << dy << " at scale " << screen;
         }
     }
+}
+
+using Fill = std::pair<IRECT, IColor>;
+
+// What Cairo itself makes of a clear frame filled with the first rectangle, then with the others through
+// the clip: the kit must give the same to the bit.
+std::vector<std::uint32_t> cairoFills(int w, int h, double scale, const std::vector<Fill>& fills, const IRECT& clip)
+{
+    std::vector<std::uint32_t> pixels(std::size_t(w * h), 0u);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                   CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        if (i == 1 && !clip.Empty()) {
+            cairo_rectangle(cr, clip.L, clip.T, clip.W(), clip.H());
+            cairo_clip(cr);
+        }
+        const auto& [r, c] = fills[i];
+        cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
+        cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+std::vector<std::uint32_t> rawPixels(const IGraphics& g)
+{
+    const IGraphics::FramePixels frame = g.GetFramePixels();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint32_t* row = frame.pixels + std::ptrdiff_t(y) * frame.stride / 4;
+        pixels.insert(pixels.end(), row, row + frame.width);
+    }
+    return pixels;
+}
+
+// Rectangles on whole device pixels are filled by the kit itself, the others by Cairo: either way as Cairo
+// fills them, in every alpha, through a clip on whole pixels or not, and past the frame's edge.
+TEST(KitDrawing, RectanglesFillAsCairoFillsThem)
+{
+    std::vector<Fill> fills = {{IRECT(0, 0, 60, 40), IColor(255, 21, 23, 28)}};
+    for (int a = 1; a < 256; a += 9)
+        fills.push_back({IRECT(float(a % 50), float(a % 30), float(a % 50) + 11.0f, float(a % 30) + 7.5f),
+                         IColor(a, 250 - a / 2, 20 + a / 3, a)});
+    fills.push_back({IRECT(52.25f, -3, 70, 12.5f), IColor(200, 90, 200, 30)});
+    fills.push_back({IRECT(-4, 20, 30, 39), IColor(255, 200, 10, 20)});
+    for (const float scale : {1.0f, 2.0f})
+        for (const IRECT& clip : {IRECT(), IRECT(5, 5, 45, 35), IRECT(5.25f, 5, 45, 35.5f)}) {
+            Canvas canvas(60, 40, 1.0f, scale);
+            canvas.g.AttachControl(new SceneControl(IRECT(0, 0, 60, 40), [&](IGraphics& g) {
+                for (std::size_t i = 0; i < fills.size(); ++i) {
+                    if (i == 1)
+                        g.PathClipRegion(clip);
+                    g.FillRect(fills[i].second, fills[i].first);
+                }
+            }));
+            canvas.g.DrawFrame();
+            const int w = canvas.g.PixelWidth(), h = canvas.g.PixelHeight();
+            EXPECT_EQ(rawPixels(canvas.g), cairoFills(w, h, scale, fills, clip))
+                << "scale " << scale << ", clip from " << clip.L << ", " << clip.T;
+        }
 }
 
 // A frame starts clear, whether its first drawing fills the whole frame, part of it, or nothing.
