@@ -17,7 +17,7 @@ void CompositeQueue::mask(const CoverageMask& mask, std::uint32_t colour, int x,
 {
     if (mask.empty() || colour == 0)
         return;
-    mOps.push_back({&mask, colour, false, x, y, 0, 0, y + mask.top(), y + mask.bottom(), 0});
+    mOps.push_back({&mask, kNone, colour, false, x, y, 0, 0, y + mask.top(), y + mask.bottom(), 0});
 }
 
 void CompositeQueue::fill(std::uint32_t colour, bool replace, int x0, int y0, int x1, int y1)
@@ -28,7 +28,17 @@ void CompositeQueue::fill(std::uint32_t colour, bool replace, int x0, int y0, in
     y1 = std::min(y1, mTarget.height);
     if (x1 <= x0 || y1 <= y0 || (colour == 0 && !replace))
         return;
-    mOps.push_back({nullptr, colour, replace, x0, y0, x1, y1, y0, y1, 0});
+    mOps.push_back({nullptr, kNone, colour, replace, x0, y0, x1, y1, y0, y1, 0});
+}
+
+void CompositeQueue::draw(int top, int bottom, Drawing drawing)
+{
+    top = std::max(top, 0);
+    bottom = std::min(bottom, mTarget.height);
+    if (bottom <= top)
+        return;
+    mOps.push_back({nullptr, std::uint32_t(mDrawings.size()), 0, false, 0, 0, 0, 0, top, bottom, 0});
+    mDrawings.push_back(std::move(drawing));
 }
 
 // Each band runs what reaches into it, in the order drawn; the ops are sorted into the bands by counting.
@@ -53,12 +63,17 @@ void CompositeQueue::flush()
         for (std::uint32_t k = mBandStarts[std::size_t(band)]; k < mBandStarts[std::size_t(band) + 1]; ++k)
             run(mOps[mOrder[k]], band * rows, std::min((band + 1) * rows, mTarget.height));
     mOps.clear();
+    mDrawings.clear();
 }
 
-void CompositeQueue::run(Op& op, int rowFrom, int rowTo) const
+CPN_COMPOSITING_LOOP void CompositeQueue::run(Op& op, int rowFrom, int rowTo) const
 {
     if (op.mask) {
         op.band = op.mask->composite(op.colour, mTarget, op.x, op.y, rowFrom, rowTo, op.band);
+        return;
+    }
+    if (op.drawing != kNone) {
+        mDrawings[op.drawing](std::max(rowFrom, op.top), std::min(rowTo, op.bottom));
         return;
     }
     const bool opaque = op.colour >> 24 == 255;

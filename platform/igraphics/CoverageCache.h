@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace iplug::igraphics {
 
@@ -20,13 +21,20 @@ public:
     CoverageCache(const CoverageCache&) = delete;
     CoverageCache& operator=(const CoverageCache&) = delete;
 
+    // Frames draw their shapes in the same order: a look-up first tries the entry found at its place in the
+    // previous frame, which saves hashing the key and searching for it. A frame starts the order anew.
+    void startFrame() { mPlace = 0; }
     const CoverageMask* find(const CoverageKey& key);
+    // Follows the find that missed the key.
     const CoverageMask& insert(const CoverageKey& key, CoverageMask mask);
     // Whether inserting the mask drops another: one of the same hash, or those beyond the capacity.
     bool insertDrops(const CoverageKey& key, const CoverageMask& mask) const;
     void clear();
-    // What the kept masks cost, as counted against the capacity.
-    std::size_t bytes() const { return mBytes + mMasks.bucket_count() * sizeof(void*); }
+    // What the kept masks cost, as counted against the capacity, with the map's buckets and the order.
+    std::size_t bytes() const
+    {
+        return mBytes + mMasks.bucket_count() * sizeof(void*) + mOrder.capacity() * sizeof(Entry*);
+    }
 
 private:
     struct Entry {
@@ -39,6 +47,8 @@ private:
     using Map = std::unordered_map<std::uint64_t, Entry>;
 
     static std::size_t costOf(std::size_t keySize, const CoverageMask& mask);
+    static bool holds(const Entry& entry, const CoverageKey& key);
+    void place(Entry* entry);
     void drop(Map::iterator entry);
     void dropLeastRecentlyUsed(std::size_t keepBytes);
 
@@ -47,6 +57,8 @@ private:
     std::uint64_t mUses = 0;
     // By the key's hash, so a look-up reads one key; a key that shares its hash with another replaces it.
     Map mMasks;
+    std::vector<Entry*> mOrder; // the entries the previous frame found, in order; null where it found none
+    std::size_t mPlace = 0;
 };
 
 } // namespace iplug::igraphics

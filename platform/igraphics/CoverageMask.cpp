@@ -108,7 +108,7 @@ CoverageMask::CoverageMask(const unsigned char* values, int w, int h, int stride
     thread_local std::vector<Run> runs, above;
     thread_local std::vector<Band> bands;
     thread_local std::vector<Span> spans;
-    thread_local std::vector<unsigned char> kept;
+    thread_local std::vector<unsigned char> kept, line;
     bands.clear();
     spans.clear();
     kept.clear();
@@ -122,21 +122,33 @@ CoverageMask::CoverageMask(const unsigned char* values, int w, int h, int stride
             above.clear();
             continue;
         }
-        if (runs == above && bands.back().y + bands.back().h == y) {
-            ++bands.back().h;
-        } else {
-            bands.push_back({std::uint16_t(y), 1, std::uint32_t(spans.size()), std::uint32_t(runs.size()),
-                             std::uint32_t(kept.size()), 0});
-            for (const Run& run : runs) {
-                spans.push_back({std::uint16_t(run.x), std::uint16_t(run.w), run.full});
-                if (!run.full)
-                    bands.back().rowValues += std::uint32_t(run.w);
-            }
-            above = runs;
-        }
+        line.clear();
         for (const Run& run : runs)
             if (!run.full)
-                kept.insert(kept.end(), row + run.x, row + run.x + run.w);
+                line.insert(line.end(), row + run.x, row + run.x + run.w);
+        Band* open = runs == above && bands.back().y + bands.back().h == y ? &bands.back() : nullptr;
+        if (open && open->alike && !std::equal(line.begin(), line.end(), kept.begin() + open->values)) {
+            if (open->h == 1)
+                open->alike = false;
+            else
+                open = nullptr; // rows alike end here
+        }
+        if (!open) {
+            Band band{std::uint16_t(y), 0, 0, 0, std::uint32_t(spans.size()), std::uint32_t(kept.size()), 0, true};
+            for (const bool full : {false, true})
+                for (const Run& run : runs)
+                    if (run.full == full) {
+                        spans.push_back({std::uint16_t(run.x), std::uint16_t(run.w)});
+                        ++(full ? band.fills : band.rims);
+                        band.rowValues += full ? 0 : std::uint32_t(run.w);
+                    }
+            bands.push_back(band);
+            open = &bands.back();
+            above = runs;
+        }
+        if (!open->alike || open->h == 0)
+            kept.insert(kept.end(), line.begin(), line.end());
+        ++open->h;
         x0 = std::min(x0, runs.front().x);
         x1 = std::max(x1, runs.back().x + runs.back().w);
     }
@@ -155,8 +167,8 @@ CoverageMask::CoverageMask(const unsigned char* values, int w, int h, int stride
     mBottom = bands.back().y + bands.back().h;
 }
 
-std::uint32_t CoverageMask::composite(std::uint32_t colour, const PixelTarget& target, int x, int y, int rowFrom,
-                                      int rowTo, std::uint32_t first) const
+CPN_COMPOSITING_LOOP std::uint32_t CoverageMask::composite(std::uint32_t colour, const PixelTarget& target, int x,
+                                                           int y, int rowFrom, int rowTo, std::uint32_t first) const
 {
     if (colour == 0 || x + mLeft < 0 || y + mTop < 0 || x + mRight > target.width || y + mBottom > target.height)
         return mBands;
@@ -167,16 +179,22 @@ std::uint32_t CoverageMask::composite(std::uint32_t colour, const PixelTarget& t
     for (const Band* band = bands() + first; index < mBands && y + band->y < rowTo; ++band, ++index) {
         const int from = std::max(y + band->y, rowFrom);
         const int to = std::min(y + band->y + band->h, rowTo);
-        const Span* firstSpan = allSpans + band->firstSpan;
-        const Span* lastSpan = firstSpan + band->spans;
-        const unsigned char* kept = coverage + band->values + std::size_t(from - y - band->y) * band->rowValues;
-        unsigned char* line = target.data + std::ptrdiff_t(from) * target.stride + std::ptrdiff_t(x) * 4;
-        for (int row = from; row < to; ++row, line += target.stride) {
-            auto* pixels = reinterpret_cast<std::uint32_t*>(line);
-            for (const Span* span = firstSpan; span != lastSpan; ++span) {
-                if (span->full) {
-                    solid::overSpan(pixels + span->x, span->w, colour, opaque);
-                } else {
+        const Span* rims = allSpans + band->firstSpan;
+        const Span* fills = rims + band->rims;
+        unsigned char* start = target.data + std::ptrdiff_t(from) * target.stride + std::ptrdiff_t(x) * 4;
+        for (const Span* span = fills; span != fills + band->fills; ++span) {
+            unsigned char* line = start + std::ptrdiff_t(span->x) * 4;
+            for (int row = from; row < to; ++row, line += target.stride)
+                solid::overSpan(reinterpret_cast<std::uint32_t*>(line), span->w, colour, opaque);
+        }
+        if (band->rims > 0) {
+            const std::size_t rowStep = band->alike ? 0 : band->rowValues;
+            const unsigned char* rowKept = coverage + band->values + std::size_t(from - y - band->y) * rowStep;
+            unsigned char* line = start;
+            for (int row = from; row < to; ++row, line += target.stride, rowKept += rowStep) {
+                auto* pixels = reinterpret_cast<std::uint32_t*>(line);
+                const unsigned char* kept = rowKept;
+                for (const Span* span = rims; span != fills; ++span) {
                     solid::overSpanThrough(pixels + span->x, kept, span->w, colour);
                     kept += span->w;
                 }

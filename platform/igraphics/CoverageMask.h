@@ -43,19 +43,21 @@ public:
     std::uint32_t composite(std::uint32_t colour, const PixelTarget& target, int x, int y, int rowFrom = 0,
                             int rowTo = std::numeric_limits<int>::max(), std::uint32_t first = 0) const;
 
-    // Rows that share their spans; each row's partial spans hold `rowValues` coverage values in all.
+    // Rows that share their spans: first the rims', whose coverage values each row holds (rowValues in all,
+    // span after span), then the fully covered ones. Rows alike hold their values once.
     struct Band {
         std::uint16_t y;
         std::uint16_t h;
+        std::uint16_t rims;
+        std::uint16_t fills;
         std::uint32_t firstSpan;
-        std::uint32_t spans;
         std::uint32_t values; // where the band's first row's values start
         std::uint32_t rowValues;
+        bool alike;
     };
     struct Span {
         std::uint16_t x;
         std::uint16_t w;
-        bool full;
     };
 
 private:

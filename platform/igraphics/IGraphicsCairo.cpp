@@ -152,6 +152,11 @@ int pixelIndex(double v, int limit)
     return v > 0.0 ? (v < double(limit) ? int(v) : limit) : 0;
 }
 
+void setSource(cairo_t* cr, const IColor& c)
+{
+    cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
+}
+
 double clamped(int channel)
 {
     return std::clamp(channel, 0, 255) / 255.0;
@@ -216,6 +221,7 @@ void IGraphicsCairo::BeginFrame()
     cairo_reset_clip(mCr);
     mClearPending = true;
     mFrameOpen = true;
+    mCoverage.startFrame();
 }
 
 void IGraphicsCairo::EndFrame()
@@ -240,7 +246,7 @@ void IGraphicsCairo::Queued()
         mQueue.flush();
 }
 
-void IGraphicsCairo::BeforeCairoDraws()
+void IGraphicsCairo::FlushBeforeCairoDraws()
 {
     ClearPending();
     mQueue.flush();
@@ -251,9 +257,32 @@ bool IGraphicsCairo::LoadFont(const char* fontID, const char* fontName, ETextSty
     return fontID && fontName && mText.loadFont(fontID, fontName, style);
 }
 
-void IGraphicsCairo::SetSource(const IColor& c)
+// Cairo's own drawing waits in the queue too, and is drawn band by band through a clip of the band's rows
+// (whole device pixels, so each pixel comes out as without it), with the clip set when it was queued.
+template <typename Draw>
+void IGraphicsCairo::QueueCairo(const IRECT& ink, Draw draw)
 {
-    cairo_set_source_rgba(mCr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
+    ClearPending();
+    const double total = TotalScale();
+    const int top = pixelIndex(std::floor(ink.T * total) - 1.0, PixelHeight());
+    const int bottom = pixelIndex(std::ceil(ink.B * total) + 1.0, PixelHeight());
+    mQueue.draw(top, bottom, [this, clip = mClip, draw](int rowFrom, int rowTo) {
+        cairo_save(mCr);
+        cairo_matrix_t frame;
+        cairo_get_matrix(mCr, &frame);
+        cairo_identity_matrix(mCr);
+        cairo_reset_clip(mCr);
+        cairo_rectangle(mCr, 0.0, rowFrom, PixelWidth(), rowTo - rowFrom);
+        cairo_clip(mCr);
+        cairo_set_matrix(mCr, &frame);
+        if (!clip.Empty()) {
+            cairo_rectangle(mCr, clip.L, clip.T, std::max(0.0f, clip.W()), std::max(0.0f, clip.H()));
+            cairo_clip(mCr);
+        }
+        draw(mCr);
+        cairo_restore(mCr);
+    });
+    Queued();
 }
 
 template <typename Describe, typename Trace>
@@ -280,8 +309,8 @@ void IGraphicsCairo::DrawShape(const IColor& colour, Shape shape, const IRECT& i
     if (x1 <= x0 || y1 <= y0)
         return;
     if (std::int64_t(x1 - x0) * (y1 - y0) > kMaxMaskPixels || x1 - x0 > kMaxMaskSide || y1 - y0 > kMaxMaskSide) {
-        BeforeCairoDraws();
-        SetSource(colour);
+        FlushBeforeCairoDraws();
+        setSource(mCr, colour);
         cairo_new_path(mCr);
         trace(mCr);
         Ink(mCr, paint);
@@ -393,11 +422,12 @@ void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r, const IBlend
         DrawShape(colour, Shape::Rect, r, Paint::Fill, [&r](CoverageKey& key) { corners(key, r); }, trace);
         return;
     }
-    BeforeCairoDraws();
-    cairo_new_path(mCr);
-    trace(mCr);
-    SetSource(colour);
-    cairo_fill(mCr);
+    QueueCairo(r, [r, colour](cairo_t* cr) {
+        cairo_new_path(cr);
+        cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+        setSource(cr, colour);
+        cairo_fill(cr);
+    });
 }
 
 // The device pixels a rectangle fills exactly, within the clip and the frame, when what bounds them lies on
@@ -453,7 +483,8 @@ void IGraphicsCairo::DrawLine(const IColor& colour, float x1, float y1, float x2
         return;
     cairo_set_line_width(mCr, thickness);
     cairo_set_line_cap(mCr, CAIRO_LINE_CAP_BUTT);
-    const IRECT ink = IRECT(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)).GetPadded(thickness);
+    const IRECT ink =
+        IRECT(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)).GetPadded(thickness);
     DrawShape(
         colour, Shape::Line, ink, Paint::Stroke,
         [&](CoverageKey& key) {
@@ -512,17 +543,17 @@ void IGraphicsCairo::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r, con
     const BitmapImage* image = bitmap.GetImage();
     if (!image || r.W() <= 0.0f || r.H() <= 0.0f || image->width() <= 0 || image->height() <= 0)
         return;
-    BeforeCairoDraws();
-    cairo_save(mCr);
-    cairo_new_path(mCr);
-    cairo_rectangle(mCr, r.L, r.T, r.W(), r.H());
-    cairo_translate(mCr, r.L, r.T);
-    cairo_scale(mCr, r.W() / image->width(), r.H() / image->height());
-    cairo_set_source_surface(mCr, image->surface, 0.0, 0.0);
-    cairo_pattern_set_filter(cairo_get_source(mCr), CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(cairo_get_source(mCr), CAIRO_EXTEND_PAD); // no fading at the image's edges
-    cairo_fill(mCr);
-    cairo_restore(mCr);
+    QueueCairo(r, [bitmap, r](cairo_t* cr) { // the copy keeps the image
+        const BitmapImage* image = bitmap.GetImage();
+        cairo_new_path(cr);
+        cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+        cairo_translate(cr, r.L, r.T);
+        cairo_scale(cr, r.W() / image->width(), r.H() / image->height());
+        cairo_set_source_surface(cr, image->surface, 0.0, 0.0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD); // no fading at the image's edges
+        cairo_fill(cr);
+    });
 }
 
 void IGraphicsCairo::PathClipRegion(const IRECT& r)
@@ -582,14 +613,19 @@ float IGraphicsCairo::MeasureText(const IText& text, const char* str, IRECT& bou
 void IGraphicsCairo::RenderText(const IText& text, const std::string& utf8, const IRECT& bounds)
 {
     const auto show = [&](cairo_t* cr) { mText.draw(cr, text, utf8, bounds); };
-    if (text.mAngle != 0.0f) { // turned text is rare and reaches past its box: drawn directly
-        BeforeCairoDraws();
-        SetSource(text.mFGColor);
-        show(mCr);
+    IRECT box = bounds;
+    const float width = mText.measure(text, utf8, box);
+    if (text.mAngle != 0.0f) { // turned text is rare and reaches past its box: drawn by Cairo
+        // Turned about the box's middle, its glyphs stay within the circle around the line and the box.
+        const float reach = 0.5f * std::hypot(std::max(width, bounds.W()), std::max(text.mSize, bounds.H()))
+            + text.mSize;
+        const IRECT ink(bounds.MW() - reach, bounds.MH() - reach, bounds.MW() + reach, bounds.MH() + reach);
+        QueueCairo(ink, [this, text, utf8, bounds](cairo_t* cr) {
+            setSource(cr, text.mFGColor);
+            mText.draw(cr, text, utf8, bounds);
+        });
         return;
     }
-    IRECT box = bounds;
-    mText.measure(text, utf8, box);
     // Glyphs reach past the line's box by less than its height.
     DrawShape(
         text.mFGColor, Shape::Text, box.GetPadded(text.mSize), Paint::Show,

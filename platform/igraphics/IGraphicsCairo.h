@@ -69,11 +69,12 @@ private:
     void CreateSurface();
     // The frame's clearing waits for its first drawing, which makes it needless when that fills the frame.
     void ClearPending();
-    // Masks and fills wait in the queue until the frame ends, or until Cairo draws into the frame itself.
+    // What is drawn waits in the queue until the frame ends; a shape too large for a mask is drawn at once.
     void Queued();
-    void BeforeCairoDraws();
+    void FlushBeforeCairoDraws();
+    template <typename Draw>
+    void QueueCairo(const IRECT& inkBounds, Draw draw);
     bool PixelAligned(const IRECT& r, int box[4]) const;
-    void SetSource(const IColor& colour);
     double TotalScale() const { return double(GetDrawScale()) * GetScreenScale(); }
     // Fills or strokes (with the context's line settings) the path that trace builds, whose ink lies within
     // inkBounds; describe adds the shape's measures to its coverage key. The coverage comes from the cache

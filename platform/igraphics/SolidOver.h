@@ -8,6 +8,14 @@
 #include <emmintrin.h>
 #endif
 
+// The loops that composite are built twice on x86-64, once for processors with AVX2, whose wider stores
+// fill faster; the processor's own is picked when the program loads.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CPN_COMPOSITING_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define CPN_COMPOSITING_LOOP
+#endif
+
 // A solid premultiplied colour composited over premultiplied ARGB32 pixels, through coverage or not, as
 // pixman's OVER composites it: the same arithmetic, so that every pixel comes out alike.
 namespace iplug::igraphics::solid {

@@ -63,7 +63,10 @@ TEST(CoverageCache, DropsTheLeastRecentlyUsedMasks)
     CoverageCache cache(std::size_t(64) << 10);
     cache.insert(keyOf(0), maskOf(40, 20));
     int kept = 1;
-    while (cache.find(keyOf(0))) { // the first mask, used again each time, outlives every other
+    for (;;) { // the first mask, used again each frame, outlives every other
+        cache.startFrame();
+        if (!cache.find(keyOf(0)) || cache.find(keyOf(kept)))
+            break;
         cache.insert(keyOf(kept), maskOf(40, 20));
         ++kept;
         if (kept == 200)
@@ -74,6 +77,24 @@ TEST(CoverageCache, DropsTheLeastRecentlyUsedMasks)
     EXPECT_NE(cache.find(keyOf(199)), nullptr);
     EXPECT_NE(cache.find(keyOf(0)), nullptr);
     EXPECT_EQ(cache.find(keyOf(0, "another")), nullptr);
+}
+
+// The order of the previous frame is only a guess: each look-up finds its own key's mask or none.
+TEST(CoverageCache, FindsEachKeyWhateverOrderAFrameDrawsIn)
+{
+    CoverageCache cache(std::size_t(1) << 20);
+    std::vector<const CoverageMask*> kept;
+    cache.startFrame();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(cache.find(keyOf(i)), nullptr);
+        kept.push_back(&cache.insert(keyOf(i), maskOf(4 + i, 3)));
+    }
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {0, 2, 9, 1, 3, 4}, {1, 1, 1}, {}};
+    for (const std::vector<int>& order : orders) {
+        cache.startFrame();
+        for (const int i : order)
+            EXPECT_EQ(cache.find(keyOf(i)), i < 5 ? kept[std::size_t(i)] : nullptr) << i;
+    }
 }
 
 } // namespace

@@ -384,20 +384,23 @@ std::vector<std::uint32_t> rawPixels(const IGraphics& g)
     return pixels;
 }
 
-// Rectangles on whole device pixels are filled by the kit itself, the others by Cairo: either way as Cairo
-// fills them, in every alpha, through a clip on whole pixels or not, and past the frame's edge.
+// Rectangles on whole device pixels are filled by the kit itself, small ones through kept coverage, large
+// ones by Cairo band by band of the frame's rows: each as Cairo fills it, in every alpha, through a clip on
+// whole pixels or not, and past the frame's edge.
 TEST(KitDrawing, RectanglesFillAsCairoFillsThem)
 {
-    std::vector<Fill> fills = {{IRECT(0, 0, 60, 40), IColor(255, 21, 23, 28)}};
+    std::vector<Fill> fills = {{IRECT(0, 0, 200, 200), IColor(255, 21, 23, 28)}}; // the rest stays clear
     for (int a = 1; a < 256; a += 9)
         fills.push_back({IRECT(float(a % 50), float(a % 30), float(a % 50) + 11.0f, float(a % 30) + 7.5f),
                          IColor(a, 250 - a / 2, 20 + a / 3, a)});
     fills.push_back({IRECT(52.25f, -3, 70, 12.5f), IColor(200, 90, 200, 30)});
     fills.push_back({IRECT(-4, 20, 30, 39), IColor(255, 200, 10, 20)});
+    fills.push_back({IRECT(40.3f, 10.6f, 290.2f, 190.5f), IColor(120, 30, 140, 250)}); // across many bands
+    fills.push_back({IRECT(150.5f, -20, 195, 260), IColor(255, 240, 200, 60)});
     for (const float scale : {1.0f, 2.0f})
-        for (const IRECT& clip : {IRECT(), IRECT(5, 5, 45, 35), IRECT(5.25f, 5, 45, 35.5f)}) {
-            Canvas canvas(60, 40, 1.0f, scale);
-            canvas.g.AttachControl(new SceneControl(IRECT(0, 0, 60, 40), [&](IGraphics& g) {
+        for (const IRECT& clip : {IRECT(), IRECT(5, 5, 245, 185), IRECT(5.25f, 5, 245, 180.5f)}) {
+            Canvas canvas(300, 200, 1.0f, scale);
+            canvas.g.AttachControl(new SceneControl(IRECT(0, 0, 300, 200), [&](IGraphics& g) {
                 for (std::size_t i = 0; i < fills.size(); ++i) {
                     if (i == 1)
                         g.PathClipRegion(clip);
