@@ -17,12 +17,7 @@ constexpr int kShortestFill = 16;
 constexpr int kLongestGap = 16;
 constexpr int kGroup = 4;
 
-struct Run {
-    int x;
-    int w;
-    bool full;
-    friend bool operator==(const Run&, const Run&) = default;
-};
+using Run = CoverageMask::Scratch::Run;
 
 // The first pixel from x on whose value is not v.
 int runEnd(const unsigned char* row, int x, int w, unsigned char v)
@@ -103,12 +98,9 @@ void padRims(std::vector<Run>& runs, int w)
 
 } // namespace
 
-CoverageMask::CoverageMask(const unsigned char* values, int w, int h, int stride)
+CoverageMask::CoverageMask(const unsigned char* values, int w, int h, int stride, Scratch& scratch)
 {
-    thread_local std::vector<Run> runs, above;
-    thread_local std::vector<Band> bands;
-    thread_local std::vector<Span> spans;
-    thread_local std::vector<unsigned char> kept, line;
+    auto& [runs, above, bands, spans, kept, line] = scratch;
     bands.clear();
     spans.clear();
     kept.clear();
@@ -158,9 +150,10 @@ CoverageMask::CoverageMask(const unsigned char* values, int w, int h, int stride
     mSpans = std::uint32_t(spans.size());
     mBytes = bands.size() * sizeof(Band) + spans.size() * sizeof(Span) + kept.size();
     mData.reset(new unsigned char[mBytes]);
-    std::memcpy(mData.get(), bands.data(), bands.size() * sizeof(Band));
-    std::memcpy(mData.get() + bands.size() * sizeof(Band), spans.data(), spans.size() * sizeof(Span));
-    std::memcpy(mData.get() + bands.size() * sizeof(Band) + spans.size() * sizeof(Span), kept.data(), kept.size());
+    unsigned char* out = mData.get();
+    out = std::copy_n(reinterpret_cast<const unsigned char*>(bands.data()), bands.size() * sizeof(Band), out);
+    out = std::copy_n(reinterpret_cast<const unsigned char*>(spans.data()), spans.size() * sizeof(Span), out);
+    std::copy(kept.begin(), kept.end(), out); // a mask may keep no rim
     mLeft = x0;
     mTop = bands.front().y;
     mRight = x1;

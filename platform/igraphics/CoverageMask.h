@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace iplug::igraphics {
 
@@ -22,9 +23,12 @@ struct PixelTarget {
 // through the whole coverage gives.
 class CoverageMask {
 public:
+    // What building a mask works in, kept from one to the next so that building allocates little.
+    struct Scratch;
+
     CoverageMask() = default;
     // From the coverage of w by h pixels, rows `stride` bytes apart; w and h at most 65535.
-    CoverageMask(const unsigned char* values, int w, int h, int stride);
+    CoverageMask(const unsigned char* values, int w, int h, int stride, Scratch& scratch);
 
     bool empty() const { return mBands == 0; }
     // What the mask holds on the heap, in bytes requested.
@@ -73,6 +77,22 @@ private:
     int mTop = 0;
     int mRight = 0;
     int mBottom = 0;
+};
+
+struct CoverageMask::Scratch {
+    // Pixels of a row, fully covered or of the rim.
+    struct Run {
+        int x;
+        int w;
+        bool full;
+        friend bool operator==(const Run&, const Run&) = default;
+    };
+    std::vector<Run> runs;
+    std::vector<Run> above;
+    std::vector<Band> bands;
+    std::vector<Span> spans;
+    std::vector<unsigned char> kept;
+    std::vector<unsigned char> line;
 };
 
 } // namespace iplug::igraphics

@@ -382,7 +382,7 @@ CoverageMask IGraphicsCairo::Rasterise(Paint paint, Trace& trace, int x, int y, 
     cairo_surface_flush(coverage);
     cairo_surface_destroy(coverage);
     if (paint != Paint::Show)
-        return CoverageMask(mRaster.data(), w, h, stride);
+        return CoverageMask(mRaster.data(), w, h, stride, mMaskScratch);
     if (mAlpha.size() < std::size_t(w) * std::size_t(h))
         mAlpha.resize(std::size_t(w) * std::size_t(h));
     for (int row = 0; row < h; ++row) {
@@ -391,7 +391,7 @@ CoverageMask IGraphicsCairo::Rasterise(Paint paint, Trace& trace, int x, int y, 
         for (int col = 0; col < w; ++col)
             alpha[col] = static_cast<unsigned char>(argb[col] >> 24);
     }
-    return CoverageMask(mAlpha.data(), w, h, w);
+    return CoverageMask(mAlpha.data(), w, h, w, mMaskScratch);
 }
 
 void IGraphicsCairo::Ink(cairo_t* cr, Paint paint)

@@ -99,6 +99,7 @@ private:
     CoverageKey mKey;                   // the key of the shape being drawn
     std::vector<unsigned char> mRaster; // the coverage being rasterised, kept from shape to shape
     std::vector<unsigned char> mAlpha;  // the alpha of rasterised text
+    CoverageMask::Scratch mMaskScratch;
     PangoText mText;
 };
 

@@ -4,6 +4,9 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <numbers>
 #include <strings.h>
 
@@ -49,16 +52,27 @@ void setUnhinted(PangoContext* context, const cairo_font_options_t* options)
     pango_context_set_round_glyph_positions(context, FALSE);
 }
 
-// One font map for all the text of a thread, as Pango's own default is: the fonts, sizes and fallbacks that
-// one window loads serve every later one, which then opens without loading them again.
+// One font map for each thread that draws text, kept for the program's life: the fonts, sizes and
+// fallbacks one window loads serve every later window, which then opens without loading them again. Pango's
+// font maps are for one thread at a time; the maps go with the program, not with a thread, so that a
+// library holding them can still be unloaded.
 PangoFontMap* threadFontMap()
 {
-    struct Held {
-        PangoFontMap* map = pango_cairo_font_map_new();
-        ~Held() { g_object_unref(map); }
+    struct Maps {
+        std::mutex lock;
+        std::map<std::thread::id, PangoFontMap*> byThread;
+        ~Maps()
+        {
+            for (auto& [thread, map] : byThread)
+                g_object_unref(map);
+        }
     };
-    thread_local Held held;
-    return PANGO_FONT_MAP(g_object_ref(held.map));
+    static Maps maps;
+    const std::lock_guard held(maps.lock);
+    PangoFontMap*& map = maps.byThread[std::this_thread::get_id()];
+    if (!map)
+        map = pango_cairo_font_map_new();
+    return PANGO_FONT_MAP(g_object_ref(map));
 }
 
 bool operator==(const cairo_matrix_t& a, const cairo_matrix_t& b)

@@ -53,8 +53,9 @@ TEST(CompositeQueue, BandsGiveWhatCompositingInOrderGives)
         const int height = 200;
         const std::vector<Shape> shapes = overlappingShapes(width, height, random);
         std::vector<CoverageMask> masks;
+        CoverageMask::Scratch scratch;
         for (const Shape& s : shapes)
-            masks.emplace_back(s.coverage.data(), s.w, s.h, s.w);
+            masks.emplace_back(s.coverage.data(), s.w, s.h, s.w, scratch);
 
         std::vector<std::uint32_t> inOrder(std::size_t(width * height), 0x80402010u);
         std::vector<std::uint32_t> queued = inOrder;

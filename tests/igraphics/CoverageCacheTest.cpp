@@ -30,7 +30,8 @@ CoverageMask maskOf(int w, int h)
     std::vector<unsigned char> coverage(std::size_t(w * h));
     for (int i = 0; i < w * h; ++i)
         coverage[std::size_t(i)] = static_cast<unsigned char>((i / w) % 2 ? 255 : 1 + i % 200);
-    return CoverageMask(coverage.data(), w, h, w);
+    CoverageMask::Scratch scratch;
+    return CoverageMask(coverage.data(), w, h, w, scratch);
 }
 
 // The cap holds what the masks really cost the heap: their coverage, their keys and their entries, down to
@@ -39,7 +40,6 @@ TEST(CoverageCache, CountsWhatItsMasksCostTheHeap)
 {
     constexpr std::size_t kCap = std::size_t(1) << 20;
     for (const auto& [w, h, text] : {std::tuple{2, 1, std::string(40, 'k')}, std::tuple{60, 30, std::string()}}) {
-        maskOf(w, h); // the scratch of building a mask is kept, not counted: grown before
         const std::size_t before = cpn::test::liveBytes();
         cpn::test::restartPeak();
         auto cache = std::make_unique<CoverageCache>(kCap);

@@ -47,7 +47,8 @@ Frame pixmanOver(Frame frame, std::uint32_t colour, std::vector<unsigned char> c
 Frame composited(Frame frame, std::uint32_t colour, const std::vector<unsigned char>& coverage, int w, int h, int x,
                  int y)
 {
-    CoverageMask(coverage.data(), w, h, w).composite(colour, frame.target(), x, y);
+    CoverageMask::Scratch scratch;
+    CoverageMask(coverage.data(), w, h, w, scratch).composite(colour, frame.target(), x, y);
     return frame;
 }
 
@@ -124,11 +125,12 @@ TEST(CoverageMask, RunsOfEveryKindCompositeAsPixmanDoes)
 TEST(CoverageMask, KeepsOnlyWhatItCovers)
 {
     const std::vector<unsigned char> none(40 * 8, 0);
-    EXPECT_TRUE(CoverageMask(none.data(), 40, 8, 40).empty());
+    CoverageMask::Scratch scratch;
+    EXPECT_TRUE(CoverageMask(none.data(), 40, 8, 40, scratch).empty());
 
     std::vector<unsigned char> dot(40 * 8, 0);
     dot[3 * 40 + 17] = 90;
-    const CoverageMask mask(dot.data(), 40, 8, 40);
+    const CoverageMask mask(dot.data(), 40, 8, 40, scratch);
     EXPECT_FALSE(mask.empty());
     EXPECT_EQ(mask.left(), 17);
     EXPECT_EQ(mask.top(), 3);
