@@ -17,9 +17,10 @@ namespace iplug::igraphics {
 class FrameMemory;
 
 // The Cairo back end: draws every frame into an image of the window's device pixels (unscaled size times
-// draw scale times screen scale), which can be read back or written to a PNG file. Shapes other than plain
-// rectangles are rasterised by Cairo into coverage masks that are kept from frame to frame, so a shape drawn
-// again where it was is only composited.
+// draw scale times screen scale), which can be read back or written to a PNG file. Shapes other than
+// rectangles on whole device pixels are rasterised by Cairo into coverage masks that are kept from frame to
+// frame, so a shape drawn again where it was, or moved by whole device pixels, is only composited. What a
+// frame draws waits in a queue and is composited in one pass when the frame ends.
 class IGraphicsCairo : public IGraphics {
 public:
     IGraphicsCairo(IGEditorDelegate& delegate, int width, int height, int fps, float scale);
@@ -74,6 +75,7 @@ private:
     void FlushBeforeCairoDraws();
     template <typename Draw>
     void QueueCairo(const IRECT& inkBounds, Draw draw);
+    // The device pixels a rectangle covers wholly, when its edges and the clip's lie on whole pixels.
     bool PixelAligned(const IRECT& r, int box[4]) const;
     double TotalScale() const { return double(GetDrawScale()) * GetScreenScale(); }
     // Fills or strokes (with the context's line settings) the path that trace builds, whose ink lies within
