@@ -63,8 +63,9 @@ void rowRuns(const unsigned char* row, int w, std::vector<Run>& runs)
     }
 }
 
-// Widens the rim runs to whole groups of four pixels where the row has room, taking empty pixels beside
-// them or the ends of long full runs, so that they are composited four at a time.
+// Widens the rim runs to whole groups of four pixels where the row has room, so that they are composited
+// four at a time: to the right first, then to the left, taking the empty pixels beside a run and then the
+// near end of a long full run.
 void padRims(std::vector<Run>& runs, int w)
 {
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -72,27 +73,21 @@ void padRims(std::vector<Run>& runs, int w)
         if (run.full)
             continue;
         int need = (kGroup - run.w % kGroup) % kGroup;
-        Run* next = i + 1 < runs.size() ? &runs[i + 1] : nullptr;
-        Run* before = i > 0 ? &runs[i - 1] : nullptr;
-        const int empty = (next ? next->x : w) - (run.x + run.w);
-        const int right = std::min(need, empty);
-        run.w += right;
-        need -= right;
-        if (need > 0 && next && next->full && next->x == run.x + run.w && next->w - need >= kShortestFill) {
-            next->x += need;
-            next->w -= need;
-            run.w += need;
-            need = 0;
-        }
-        const int left = std::min(need, run.x - (before ? before->x + before->w : 0));
-        run.x -= left;
-        run.w += left;
-        need -= left;
-        if (need > 0 && before && before->full && before->x + before->w == run.x && before->w - need >= kShortestFill) {
-            before->w -= need;
-            run.x -= need;
-            run.w += need;
-        }
+        const auto widen = [&](Run* beside, bool rightwards) {
+            const int room = rightwards ? (beside ? beside->x : w) - (run.x + run.w)
+                                        : run.x - (beside ? beside->x + beside->w : 0);
+            int take = std::min(need, room);
+            if (const int rest = need - take; rest > 0 && beside && beside->full && beside->w - rest >= kShortestFill) {
+                beside->w -= rest;
+                beside->x += rightwards ? rest : 0;
+                take = need;
+            }
+            run.x -= rightwards ? 0 : take;
+            run.w += take;
+            need -= take;
+        };
+        widen(i + 1 < runs.size() ? &runs[i + 1] : nullptr, true);
+        widen(i > 0 ? &runs[i - 1] : nullptr, false);
     }
 }
 
