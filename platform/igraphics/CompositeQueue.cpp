@@ -41,6 +41,26 @@ void CompositeQueue::draw(int top, int bottom, Drawing drawing)
     mDrawings.push_back(std::move(drawing));
 }
 
+CPN_COMPOSITING_LOOP void CompositeQueue::run(Op& op, int rowFrom, int rowTo) const
+{
+    if (op.mask) {
+        op.band = op.mask->composite(op.colour, mTarget, op.x, op.y, rowFrom, rowTo, op.band);
+        return;
+    }
+    if (op.drawing != kNone) {
+        mDrawings[op.drawing](std::max(rowFrom, op.top), std::min(rowTo, op.bottom));
+        return;
+    }
+    const bool opaque = op.colour >> 24 == 255;
+    for (int row = std::max(op.y, rowFrom); row < std::min(op.y1, rowTo); ++row) {
+        auto* pixels = reinterpret_cast<std::uint32_t*>(mTarget.data + std::ptrdiff_t(row) * mTarget.stride) + op.x;
+        if (op.replace)
+            std::fill_n(pixels, op.x1 - op.x, op.colour);
+        else
+            solid::overSpan(pixels, op.x1 - op.x, op.colour, opaque);
+    }
+}
+
 // Each band runs what reaches into it, in the order drawn; the ops are sorted into the bands by counting.
 void CompositeQueue::flush()
 {
@@ -64,26 +84,6 @@ void CompositeQueue::flush()
             run(mOps[mOrder[k]], band * rows, std::min((band + 1) * rows, mTarget.height));
     mOps.clear();
     mDrawings.clear();
-}
-
-CPN_COMPOSITING_LOOP void CompositeQueue::run(Op& op, int rowFrom, int rowTo) const
-{
-    if (op.mask) {
-        op.band = op.mask->composite(op.colour, mTarget, op.x, op.y, rowFrom, rowTo, op.band);
-        return;
-    }
-    if (op.drawing != kNone) {
-        mDrawings[op.drawing](std::max(rowFrom, op.top), std::min(rowTo, op.bottom));
-        return;
-    }
-    const bool opaque = op.colour >> 24 == 255;
-    for (int row = std::max(op.y, rowFrom); row < std::min(op.y1, rowTo); ++row) {
-        auto* pixels = reinterpret_cast<std::uint32_t*>(mTarget.data + std::ptrdiff_t(row) * mTarget.stride) + op.x;
-        if (op.replace)
-            std::fill_n(pixels, op.x1 - op.x, op.colour);
-        else
-            solid::overSpan(pixels, op.x1 - op.x, op.colour, opaque);
-    }
 }
 
 } // namespace iplug::igraphics
