@@ -1,11 +1,18 @@
-// Whole-frame redraws of the busiest editor scene and a frame tick with nothing to draw.
+// Whole-frame redraws of the busiest editor scene beside a plain fill of the same frame, the first frame of a
+// new window with nothing cached, and a frame tick with nothing to draw.
 #include "editor/surface/GridControl.h"
 #include "engine/Engine.h"
 #include "tools/scenes/EditorScenes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
+
+using iplug::igraphics::IControl;
+using iplug::igraphics::IGraphics;
+using iplug::igraphics::IRECT;
 
 void redraw(benchmark::State& state, float drawScale, float screenScale)
 {
@@ -27,6 +34,54 @@ void BM_RedrawBusiestZoom2Screen2(benchmark::State& state)
     redraw(state, 2.0f, 2.0f);
 }
 BENCHMARK(BM_RedrawBusiestZoom2Screen2)->Unit(benchmark::kMillisecond);
+
+// The floor of a redraw: the frame of the busiest scene with nothing on its panel, whose colour fills it.
+class Nothing : public IControl {
+public:
+    using IControl::IControl;
+    void Draw(IGraphics&) override {}
+};
+
+void BM_PlainFillBusiestFrameZoom2Screen2(benchmark::State& state)
+{
+    cpn::scenes::EditorScene scene;
+    cpn::scenes::busiest(scene);
+    cpn::scenes::EditorCanvas canvas(scene, 2.0f, 2.0f,
+                                     new Nothing(IRECT(0.0f, 0.0f, scene.view.width, scene.view.height)));
+    for (auto _ : state)
+        canvas.paint();
+}
+BENCHMARK(BM_PlainFillBusiestFrameZoom2Screen2)->Unit(benchmark::kMillisecond);
+
+// A window opened on the busiest scene: its graphics context, fonts and first frame, with nothing kept from
+// an earlier window but what the process keeps of the fonts it has loaded. Closing it is not timed.
+void firstFrame(benchmark::State& state, float drawScale, float screenScale)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<cpn::scenes::EditorScene>();
+        cpn::scenes::busiest(*scene);
+        state.ResumeTiming();
+        auto canvas = std::make_unique<cpn::scenes::EditorCanvas>(*scene, drawScale, screenScale);
+        canvas->paint();
+        state.PauseTiming();
+        canvas.reset();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FirstFrameNothingCachedZoom1(benchmark::State& state)
+{
+    firstFrame(state, 1.0f, 1.0f);
+}
+BENCHMARK(BM_FirstFrameNothingCachedZoom1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstFrameNothingCachedZoom2Screen2(benchmark::State& state)
+{
+    firstFrame(state, 2.0f, 2.0f);
+}
+BENCHMARK(BM_FirstFrameNothingCachedZoom2Screen2)->Unit(benchmark::kMillisecond);
 
 // The window's timer tick on the editor's own control: one synchronisation frame with nothing new from the
 // engine, the stale-entry and tooltip checks, and no drawing.

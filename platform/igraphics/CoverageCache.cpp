@@ -1,81 +1,96 @@
 #include "platform/igraphics/CoverageCache.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace iplug::igraphics {
 
 namespace {
 
-void release(CoverageCache::Mask& mask)
+// Beyond this many shapes in a frame, the rest are looked up by hash.
+constexpr std::size_t kLongestOrder = std::size_t(1) << 16;
+
+// At most what an allocation of n bytes takes from the C library's heap: n rounded up to 16 bytes, with a
+// header and alignment of 16 more, 32 at least.
+std::size_t heapCost(std::size_t n)
 {
-    if (mask.image)
-        pixman_image_unref(mask.image);
-    if (mask.surface)
-        cairo_surface_destroy(mask.surface);
+    return n == 0 ? 0 : std::max<std::size_t>(32, (n + 15) / 16 * 16 + 16);
 }
 
 } // namespace
 
-std::uint64_t CoverageCache::hashOf(const Key& key)
-{
-    std::uint64_t h = key.size();
-    for (float v : key) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29; // the values' low bits are mostly zero: spread the high ones down
-    }
-    return h;
-}
-
 CoverageCache::CoverageCache(std::size_t capacityBytes) : mCapacity(capacityBytes) {}
 
-CoverageCache::~CoverageCache()
+// The map's node holds the entry and a link.
+std::size_t CoverageCache::costOf(std::size_t keySize, const CoverageMask& mask)
 {
-    clear();
+    return heapCost(sizeof(void*) + sizeof(Map::value_type)) + heapCost(keySize) + heapCost(mask.heapBytes());
 }
 
-const CoverageCache::Mask* CoverageCache::find(const Key& key)
+bool CoverageCache::holds(const Entry& entry, const CoverageKey& key)
 {
-    const auto found = mMasks.find(hashOf(key));
-    if (found == mMasks.end() || found->second.key != key)
-        return nullptr;
-    found->second.mask.lastUse = ++mUses;
-    return &found->second.mask;
+    const std::string_view bytes = key.bytes();
+    return entry.keySize == bytes.size() && std::memcmp(entry.key.get(), bytes.data(), bytes.size()) == 0;
 }
 
-const CoverageCache::Mask& CoverageCache::insert(Key key, cairo_surface_t* coverage, int x, int y)
+void CoverageCache::place(Entry* entry)
 {
-    Mask mask;
-    mask.x = x;
-    mask.y = y;
-    mask.lastUse = ++mUses;
-    if (coverage) {
-        cairo_surface_flush(coverage);
-        const int stride = cairo_image_surface_get_stride(coverage);
-        const int height = cairo_image_surface_get_height(coverage);
-        mask.surface = coverage;
-        mask.image = pixman_image_create_bits(PIXMAN_a8, cairo_image_surface_get_width(coverage), height,
-                                              reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(coverage)),
-                                              stride);
-        mask.bytes = std::size_t(stride) * std::size_t(height);
+    if (mPlace < mOrder.size())
+        mOrder[mPlace] = entry;
+    else if (mOrder.size() < kLongestOrder)
+        mOrder.push_back(entry);
+    ++mPlace;
+}
+
+const CoverageMask* CoverageCache::find(const CoverageKey& key)
+{
+    Entry* entry = mPlace < mOrder.size() ? mOrder[mPlace] : nullptr;
+    if (!entry || !holds(*entry, key)) {
+        const auto found = mMasks.find(key.hash());
+        entry = found != mMasks.end() && holds(found->second, key) ? &found->second : nullptr;
     }
-    const std::uint64_t hash = hashOf(key);
-    if (const auto same = mMasks.find(hash); same != mMasks.end())
-        drop(same);
-    if (mBytes + mask.bytes > mCapacity)
-        dropLeastRecentlyUsed(mCapacity / 4 * 3);
-    mBytes += mask.bytes;
-    return mMasks.emplace(hash, Entry{std::move(key), mask}).first->second.mask;
+    place(entry);
+    if (!entry)
+        return nullptr;
+    entry->lastUse = ++mUses;
+    return &entry->mask;
 }
 
-void CoverageCache::drop(std::unordered_map<std::uint64_t, Entry>::iterator entry)
+const CoverageMask& CoverageCache::insert(const CoverageKey& key, CoverageMask mask)
 {
-    mBytes -= entry->second.mask.bytes;
-    release(entry->second.mask);
+    const std::uint64_t hash = key.hash();
+    if (const auto same = mMasks.find(hash); same != mMasks.end()) {
+        std::replace(mOrder.begin(), mOrder.end(), &same->second, static_cast<Entry*>(nullptr));
+        drop(same);
+    }
+    const std::string_view keyBytes = key.bytes();
+    const std::size_t cost = costOf(keyBytes.size(), mask);
+    if (bytes() + cost > mCapacity)
+        dropLeastRecentlyUsed(mCapacity / 4 * 3);
+    Entry entry;
+    entry.key.reset(new char[keyBytes.size()]);
+    std::memcpy(entry.key.get(), keyBytes.data(), keyBytes.size());
+    entry.keySize = std::uint32_t(keyBytes.size());
+    entry.lastUse = ++mUses;
+    entry.cost = cost;
+    entry.mask = std::move(mask);
+    mBytes += cost;
+    Entry& kept = mMasks.emplace(hash, std::move(entry)).first->second;
+    if (mPlace > 0 && mPlace <= mOrder.size())
+        mOrder[mPlace - 1] = &kept;
+    return kept.mask;
+}
+
+bool CoverageCache::insertDrops(const CoverageKey& key, const CoverageMask& mask) const
+{
+    return mMasks.count(key.hash()) > 0 || bytes() + costOf(key.bytes().size(), mask) > mCapacity;
+}
+
+void CoverageCache::drop(Map::iterator entry)
+{
+    mBytes -= entry->second.cost;
     mMasks.erase(entry);
 }
 
@@ -84,10 +99,11 @@ void CoverageCache::dropLeastRecentlyUsed(std::size_t keepBytes)
     std::vector<std::pair<std::uint64_t, std::uint64_t>> byUse; // last use, hash
     byUse.reserve(mMasks.size());
     for (const auto& [hash, entry] : mMasks)
-        byUse.emplace_back(entry.mask.lastUse, hash);
+        byUse.emplace_back(entry.lastUse, hash);
     std::sort(byUse.begin(), byUse.end());
+    std::fill(mOrder.begin(), mOrder.end(), nullptr); // it may hold some that go
     for (const auto& [use, hash] : byUse) {
-        if (mBytes <= keepBytes)
+        if (bytes() <= keepBytes)
             break;
         drop(mMasks.find(hash));
     }
@@ -95,8 +111,8 @@ void CoverageCache::dropLeastRecentlyUsed(std::size_t keepBytes)
 
 void CoverageCache::clear()
 {
-    for (auto& [hash, entry] : mMasks)
-        release(entry.mask);
+    mOrder.clear();
+    mPlace = 0;
     mMasks.clear();
     mBytes = 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/igraphics/IGraphicsCairo.h"
 
+#include "platform/igraphics/FrameMemory.h"
 #include "platform/igraphics/PngDecode.h"
 #include "platform/igraphics/Utf8.h"
 
@@ -45,6 +46,74 @@ void roundRectPath(cairo_t* cr, const IRECT& r, float cRTL, float cRTR, float cR
     cairo_close_path(cr);
 }
 
+void tracePath(cairo_t* cr, const std::vector<PathCommand>& path)
+{
+    for (const PathCommand& c : path) {
+        switch (c.kind) {
+        case PathCommand::Kind::MoveTo: cairo_move_to(cr, c.v[0], c.v[1]); break;
+        case PathCommand::Kind::LineTo: cairo_line_to(cr, c.v[0], c.v[1]); break;
+        case PathCommand::Kind::CubicTo: cairo_curve_to(cr, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]); break;
+        case PathCommand::Kind::Arc:
+            if (c.v[2] <= 0.0f)
+                break;
+            if (c.winding == EWinding::CW)
+                cairo_arc(cr, c.v[0], c.v[1], c.v[2], radians(c.v[3]), radians(c.v[4]));
+            else
+                cairo_arc_negative(cr, c.v[0], c.v[1], c.v[2], radians(c.v[3]), radians(c.v[4]));
+            break;
+        case PathCommand::Kind::Close: cairo_close_path(cr); break;
+        }
+    }
+}
+
+void point(CoverageKey& key, float x, float y)
+{
+    key.x(x);
+    key.y(y);
+}
+
+void corners(CoverageKey& key, const IRECT& r)
+{
+    point(key, r.L, r.T);
+    point(key, r.R, r.B);
+}
+
+void roundRectKey(CoverageKey& key, const IRECT& r, float cRTL, float cRTR, float cRBR, float cRBL)
+{
+    corners(key, r);
+    for (const float radius : {cRTL, cRTR, cRBR, cRBL})
+        key.value(radius);
+}
+
+void circleKey(CoverageKey& key, float cx, float cy, float r)
+{
+    point(key, cx, cy);
+    key.value(r);
+}
+
+// Each command by its kind and the values it uses.
+void pathKey(CoverageKey& key, const std::vector<PathCommand>& path)
+{
+    for (const PathCommand& c : path) {
+        key.value(float(c.kind));
+        switch (c.kind) {
+        case PathCommand::Kind::MoveTo:
+        case PathCommand::Kind::LineTo: point(key, c.v[0], c.v[1]); break;
+        case PathCommand::Kind::CubicTo:
+            for (int i = 0; i < 6; i += 2)
+                point(key, c.v[i], c.v[i + 1]);
+            break;
+        case PathCommand::Kind::Arc:
+            point(key, c.v[0], c.v[1]);
+            for (int i = 2; i < 5; ++i)
+                key.value(c.v[i]);
+            key.value(float(c.winding));
+            break;
+        case PathCommand::Kind::Close: break;
+        }
+    }
+}
+
 cairo_line_cap_t capOf(ELineCap cap)
 {
     switch (cap) {
@@ -72,6 +141,7 @@ int unpremultiply(std::uint32_t channel, std::uint32_t alpha)
 
 // Larger masks cost more memory than they save time; such shapes are drawn directly.
 constexpr int kMaxMaskPixels = 512 * 512;
+constexpr int kMaxMaskSide = 65535;
 constexpr std::size_t kCoverageBytes = std::size_t(48) << 20;
 // Cairo fills a large rectangle as fast as a mask is composited.
 constexpr double kMaskedRectPixels = 128 * 128;
@@ -82,16 +152,9 @@ int pixelIndex(double v, int limit)
     return v > 0.0 ? (v < double(limit) ? int(v) : limit) : 0;
 }
 
-// Kinds of shape, the first value of a coverage key.
-enum class Shape { Rect, RoundRect, RoundRectOutline, Line, Circle, Disc, Triangle, Path, Text };
-
-// The key begun anew in a buffer kept from shape to shape, so a look-up allocates nothing.
-CoverageCache::Key& keyOf(CoverageCache::Key& key, Shape shape, std::initializer_list<float> values)
+void setSource(cairo_t* cr, const IColor& c)
 {
-    key.clear();
-    key.push_back(float(shape));
-    key.insert(key.end(), values.begin(), values.end());
-    return key;
+    cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
 }
 
 double clamped(int channel)
@@ -105,62 +168,13 @@ std::uint16_t premultipliedShort(double channel, double alpha)
     return std::uint16_t(channel * alpha * 65535.0 + 0.5);
 }
 
-// The rectangle spanning every nonzero value of an A8 image.
-bool inkedBox(cairo_surface_t* coverage, int& x0, int& y0, int& x1, int& y1)
+// The pixel pixman composites for a colour that Cairo hands it as premultiplied 16-bit channels.
+std::uint32_t pixelOf(const IColor& colour)
 {
-    const int w = cairo_image_surface_get_width(coverage);
-    const int h = cairo_image_surface_get_height(coverage);
-    const int stride = cairo_image_surface_get_stride(coverage);
-    const unsigned char* data = cairo_image_surface_get_data(coverage);
-    x0 = w;
-    y0 = h;
-    x1 = 0;
-    y1 = 0;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = data + y * stride;
-        for (int x = 0; x < w; ++x)
-            if (row[x]) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x + 1);
-                y0 = std::min(y0, y);
-                y1 = y + 1;
-            }
-    }
-    return x0 < x1;
-}
-
-// The alpha channel of an ARGB32 image as an A8 image.
-cairo_surface_t* alphaOf(cairo_surface_t* argb)
-{
-    const int w = cairo_image_surface_get_width(argb);
-    const int h = cairo_image_surface_get_height(argb);
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    cairo_surface_flush(out);
-    const int from = cairo_image_surface_get_stride(argb);
-    const int to = cairo_image_surface_get_stride(out);
-    for (int y = 0; y < h; ++y) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(argb) + y * from);
-        unsigned char* dst = cairo_image_surface_get_data(out) + y * to;
-        for (int x = 0; x < w; ++x)
-            dst[x] = static_cast<unsigned char>(src[x] >> 24);
-    }
-    cairo_surface_mark_dirty(out);
-    return out;
-}
-
-// A copy of the part of an A8 image from (x, y), w by h.
-cairo_surface_t* cropped(cairo_surface_t* coverage, int x, int y, int w, int h)
-{
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    cairo_surface_flush(out);
-    const int from = cairo_image_surface_get_stride(coverage);
-    const int to = cairo_image_surface_get_stride(out);
-    const unsigned char* src = cairo_image_surface_get_data(coverage);
-    unsigned char* dst = cairo_image_surface_get_data(out);
-    for (int row = 0; row < h; ++row)
-        std::memcpy(dst + row * to, src + (y + row) * from + x, std::size_t(w));
-    cairo_surface_mark_dirty(out);
-    return out;
+    const double a = clamped(colour.A);
+    const auto channel = [a](double value) { return std::uint32_t(premultipliedShort(value, a) >> 8); };
+    return channel(1.0) << 24 | channel(clamped(colour.R)) << 16 | channel(clamped(colour.G)) << 8
+        | channel(clamped(colour.B));
 }
 
 } // namespace
@@ -173,17 +187,13 @@ IGraphicsCairo::IGraphicsCairo(IGEditorDelegate& delegate, int width, int height
 
 IGraphicsCairo::~IGraphicsCairo()
 {
-    if (mSource)
-        pixman_image_unref(mSource);
-    pixman_image_unref(mPixels);
     cairo_destroy(mCr);
     cairo_surface_destroy(mSurface);
 }
 
 void IGraphicsCairo::CreateSurface()
 {
-    if (mPixels)
-        pixman_image_unref(mPixels);
+    mQueue.flush();
     if (mCr)
         cairo_destroy(mCr);
     if (mSurface)
@@ -192,12 +202,12 @@ void IGraphicsCairo::CreateSurface()
     const double total = TotalScale();
     const int pw = std::max(1, int(std::lround(Width() * total)));
     const int ph = std::max(1, int(std::lround(Height() * total)));
-    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pw);
+    mFrameMemory = std::make_unique<FrameMemory>(std::size_t(stride) * std::size_t(ph));
+    mSurface = cairo_image_surface_create_for_data(mFrameMemory->data(), CAIRO_FORMAT_ARGB32, pw, ph, stride);
     mCr = cairo_create(mSurface);
     cairo_scale(mCr, total, total);
-    mPixels = pixman_image_create_bits(PIXMAN_a8r8g8b8, pw, ph,
-                                       reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(mSurface)),
-                                       cairo_image_surface_get_stride(mSurface));
+    mQueue.setTarget({cairo_image_surface_get_data(mSurface), pw, ph, stride});
 }
 
 void IGraphicsCairo::OnScaleChanged()
@@ -210,11 +220,15 @@ void IGraphicsCairo::BeginFrame()
     mClip = IRECT();
     cairo_reset_clip(mCr);
     mClearPending = true;
+    mFrameOpen = true;
+    mCoverage.startFrame();
 }
 
 void IGraphicsCairo::EndFrame()
 {
     ClearPending();
+    mQueue.flush();
+    mFrameOpen = false;
 }
 
 void IGraphicsCairo::ClearPending()
@@ -222,11 +236,20 @@ void IGraphicsCairo::ClearPending()
     if (!mClearPending)
         return;
     mClearPending = false;
-    cairo_save(mCr);
-    cairo_reset_clip(mCr);
-    cairo_set_operator(mCr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(mCr);
-    cairo_restore(mCr);
+    mQueue.fill(0, true, 0, 0, PixelWidth(), PixelHeight());
+    Queued();
+}
+
+void IGraphicsCairo::Queued()
+{
+    if (!mFrameOpen)
+        mQueue.flush();
+}
+
+void IGraphicsCairo::FlushBeforeCairoDraws()
+{
+    ClearPending();
+    mQueue.flush();
 }
 
 bool IGraphicsCairo::LoadFont(const char* fontID, const char* fontName, ETextStyle style)
@@ -234,13 +257,36 @@ bool IGraphicsCairo::LoadFont(const char* fontID, const char* fontName, ETextSty
     return fontID && fontName && mText.loadFont(fontID, fontName, style);
 }
 
-void IGraphicsCairo::SetSource(const IColor& c)
+// Cairo's own drawing waits in the queue too, and is drawn band by band through a clip of the band's rows
+// (whole device pixels, so each pixel comes out as without it), with the clip set when it was queued.
+template <typename Draw>
+void IGraphicsCairo::QueueCairo(const IRECT& ink, Draw draw)
 {
-    cairo_set_source_rgba(mCr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
+    ClearPending();
+    const double total = TotalScale();
+    const int top = pixelIndex(std::floor(ink.T * total) - 1.0, PixelHeight());
+    const int bottom = pixelIndex(std::ceil(ink.B * total) + 1.0, PixelHeight());
+    mQueue.draw(top, bottom, [this, clip = mClip, draw](int rowFrom, int rowTo) {
+        cairo_save(mCr);
+        cairo_matrix_t frame;
+        cairo_get_matrix(mCr, &frame);
+        cairo_identity_matrix(mCr);
+        cairo_reset_clip(mCr);
+        cairo_rectangle(mCr, 0.0, rowFrom, PixelWidth(), rowTo - rowFrom);
+        cairo_clip(mCr);
+        cairo_set_matrix(mCr, &frame);
+        if (!clip.Empty()) {
+            cairo_rectangle(mCr, clip.L, clip.T, std::max(0.0f, clip.W()), std::max(0.0f, clip.H()));
+            cairo_clip(mCr);
+        }
+        draw(mCr);
+        cairo_restore(mCr);
+    });
+    Queued();
 }
 
-template <typename Trace>
-void IGraphicsCairo::DrawShape(const IColor& colour, CoverageCache::Key& key, const IRECT& ink, Paint paint,
+template <typename Describe, typename Trace>
+void IGraphicsCairo::DrawShape(const IColor& colour, Shape shape, const IRECT& ink, Paint paint, Describe describe,
                                Trace trace)
 {
     ClearPending();
@@ -262,40 +308,60 @@ void IGraphicsCairo::DrawShape(const IColor& colour, CoverageCache::Key& key, co
     const int y1 = pixelIndex(bottom, PixelHeight());
     if (x1 <= x0 || y1 <= y0)
         return;
-    if (std::int64_t(x1 - x0) * (y1 - y0) > kMaxMaskPixels) {
-        SetSource(colour);
+    if (std::int64_t(x1 - x0) * (y1 - y0) > kMaxMaskPixels || x1 - x0 > kMaxMaskSide || y1 - y0 > kMaxMaskSide) {
+        FlushBeforeCairoDraws();
+        setSource(mCr, colour);
         cairo_new_path(mCr);
         trace(mCr);
         Ink(mCr, paint);
         return;
     }
-    AddClipAndScale(key, paint);
-    const CoverageCache::Mask* mask = mCoverage.find(key);
+    mKey.begin(std::uint8_t(shape), total, x0, y0);
+    describe(mKey);
+    DescribeClipAndLines(paint, x1 - x0, y1 - y0);
+    const CoverageMask* mask = mCoverage.find(mKey);
     if (!mask) {
-        const Raster raster = Rasterise(paint, trace, x0, y0, x1 - x0, y1 - y0);
-        mask = &mCoverage.insert(key, raster.coverage, raster.x, raster.y);
+        CoverageMask raster = Rasterise(paint, trace, x0, y0, x1 - x0, y1 - y0);
+        if (mCoverage.insertDrops(mKey, raster))
+            mQueue.flush(); // the masks it drops may be queued
+        mask = &mCoverage.insert(mKey, std::move(raster));
     }
-    if (mask->image)
-        Composite(colour, *mask);
+    mQueue.mask(*mask, pixelOf(colour), x0, y0);
+    Queued();
 }
 
-// The key ends with what else decides the coverage: the clip, the scale and, for strokes, the line settings.
-void IGraphicsCairo::AddClipAndScale(CoverageCache::Key& key, Paint paint) const
+// The key ends with what else decides the coverage: the clip, the box rasterised (which the frame may cut)
+// and, for strokes, the line settings.
+void IGraphicsCairo::DescribeClipAndLines(Paint paint, int w, int h)
 {
-    key.insert(key.end(), {mClip.L, mClip.T, mClip.R, mClip.B, float(TotalScale())});
-    if (paint == Paint::Stroke)
-        key.insert(key.end(), {float(cairo_get_line_width(mCr)), float(cairo_get_line_cap(mCr)),
-                               float(cairo_get_line_join(mCr)), float(cairo_get_miter_limit(mCr))});
+    mKey.value(float(w));
+    mKey.value(float(h));
+    mKey.value(mClip.Empty() ? 0.0f : 1.0f);
+    if (!mClip.Empty()) {
+        mKey.x(mClip.L);
+        mKey.y(mClip.T);
+        mKey.x(mClip.R);
+        mKey.y(mClip.B);
+    }
+    if (paint == Paint::Stroke) {
+        mKey.value(float(cairo_get_line_width(mCr)));
+        mKey.value(float(cairo_get_line_cap(mCr)));
+        mKey.value(float(cairo_get_line_join(mCr)));
+        mKey.value(float(cairo_get_miter_limit(mCr)));
+    }
 }
 
-// The shape's coverage of the w by h device pixels from (x, y), rasterised as the frame's context would,
-// cropped to its ink; null when it covers nothing there.
 template <typename Trace>
-IGraphicsCairo::Raster IGraphicsCairo::Rasterise(Paint paint, Trace& trace, int x, int y, int w, int h)
+CoverageMask IGraphicsCairo::Rasterise(Paint paint, Trace& trace, int x, int y, int w, int h)
 {
     // Glyphs are composited one over another as in the frame, which an A8 target would sum.
-    cairo_surface_t* coverage =
-        cairo_image_surface_create(paint == Paint::Show ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_A8, w, h);
+    const cairo_format_t format = paint == Paint::Show ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_A8;
+    const int stride = cairo_format_stride_for_width(format, w);
+    const std::size_t size = std::size_t(stride) * std::size_t(h);
+    if (mRaster.size() < size)
+        mRaster.resize(size);
+    std::memset(mRaster.data(), 0, size);
+    cairo_surface_t* coverage = cairo_image_surface_create_for_data(mRaster.data(), format, w, h, stride);
     // Moved by whole pixels, which keep coverage; the transformation stays the frame's, which text needs.
     cairo_surface_set_device_offset(coverage, -double(x), -double(y));
     cairo_t* cr = cairo_create(coverage);
@@ -314,17 +380,18 @@ IGraphicsCairo::Raster IGraphicsCairo::Rasterise(Paint paint, Trace& trace, int 
     Ink(cr, paint);
     cairo_destroy(cr);
     cairo_surface_flush(coverage);
-    if (paint == Paint::Show) {
-        cairo_surface_t* alpha = alphaOf(coverage);
-        cairo_surface_destroy(coverage);
-        coverage = alpha;
-    }
-    Raster raster;
-    int ix0, iy0, ix1, iy1;
-    if (inkedBox(coverage, ix0, iy0, ix1, iy1))
-        raster = {cropped(coverage, ix0, iy0, ix1 - ix0, iy1 - iy0), x + ix0, y + iy0};
     cairo_surface_destroy(coverage);
-    return raster;
+    if (paint != Paint::Show)
+        return CoverageMask(mRaster.data(), w, h, stride, mMaskScratch);
+    if (mAlpha.size() < std::size_t(w) * std::size_t(h))
+        mAlpha.resize(std::size_t(w) * std::size_t(h));
+    for (int row = 0; row < h; ++row) {
+        const auto* argb = reinterpret_cast<const std::uint32_t*>(mRaster.data() + std::size_t(row) * stride);
+        unsigned char* alpha = mAlpha.data() + std::size_t(row) * std::size_t(w);
+        for (int col = 0; col < w; ++col)
+            alpha[col] = static_cast<unsigned char>(argb[col] >> 24);
+    }
+    return CoverageMask(mAlpha.data(), w, h, w, mMaskScratch);
 }
 
 void IGraphicsCairo::Ink(cairo_t* cr, Paint paint)
@@ -333,21 +400,6 @@ void IGraphicsCairo::Ink(cairo_t* cr, Paint paint)
         cairo_fill(cr);
     else if (paint == Paint::Stroke)
         cairo_stroke(cr);
-}
-
-void IGraphicsCairo::Composite(const IColor& colour, const CoverageCache::Mask& mask)
-{
-    if (!mSource || colour != mSourceColour) {
-        if (mSource)
-            pixman_image_unref(mSource);
-        const double a = clamped(colour.A);
-        const pixman_color_t c{premultipliedShort(clamped(colour.R), a), premultipliedShort(clamped(colour.G), a),
-                               premultipliedShort(clamped(colour.B), a), premultipliedShort(1.0, a)};
-        mSource = pixman_image_create_solid_fill(&c);
-        mSourceColour = colour;
-    }
-    pixman_image_composite32(PIXMAN_OP_OVER, mSource, mask.image, mPixels, 0, 0, 0, 0, mask.x, mask.y,
-                             pixman_image_get_width(mask.image), pixman_image_get_height(mask.image));
 }
 
 void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r)
@@ -360,15 +412,43 @@ void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r)
     if (coversFrame && colour.A >= 255)
         mClearPending = false; // an opaque fill replaces every pixel
     ClearPending();
-    const auto trace = [&r](cairo_t* cr) { cairo_rectangle(cr, r.L, r.T, r.W(), r.H()); };
-    if (double(r.W()) * r.H() * total * total <= kMaskedRectPixels) {
-        DrawShape(colour, keyOf(mKey, Shape::Rect, {r.L, r.T, r.R, r.B}), r, Paint::Fill, trace);
+    if (int box[4]; PixelAligned(r, box)) {
+        mQueue.fill(pixelOf(colour), false, box[0], box[1], box[2], box[3]);
+        Queued();
         return;
     }
-    cairo_new_path(mCr);
-    trace(mCr);
-    SetSource(colour);
-    cairo_fill(mCr);
+    const auto trace = [&r](cairo_t* cr) { cairo_rectangle(cr, r.L, r.T, r.W(), r.H()); };
+    if (double(r.W()) * r.H() * total * total <= kMaskedRectPixels) {
+        DrawShape(colour, Shape::Rect, r, Paint::Fill, [&r](CoverageKey& key) { corners(key, r); }, trace);
+        return;
+    }
+    QueueCairo(r, [r, colour](cairo_t* cr) {
+        cairo_new_path(cr);
+        cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+        setSource(cr, colour);
+        cairo_fill(cr);
+    });
+}
+
+// The device pixels a rectangle fills exactly, within the clip and the frame, when what bounds them lies on
+// whole device pixels: Cairo fills those with the plain colour, as the queue does.
+bool IGraphicsCairo::PixelAligned(const IRECT& r, int box[4]) const
+{
+    const double total = TotalScale();
+    double edges[4] = {r.L * total, r.T * total, r.R * total, r.B * total};
+    if (!mClip.Empty()) {
+        edges[0] = std::max(edges[0], mClip.L * total);
+        edges[1] = std::max(edges[1], mClip.T * total);
+        edges[2] = std::min(edges[2], (double(mClip.L) + std::max(0.0f, mClip.W())) * total);
+        edges[3] = std::min(edges[3], (double(mClip.T) + std::max(0.0f, mClip.H())) * total);
+    }
+    const double limits[4] = {double(PixelWidth()), double(PixelHeight()), double(PixelWidth()), double(PixelHeight())};
+    for (int i = 0; i < 4; ++i) {
+        if (!(std::isfinite(edges[i]) && edges[i] == std::floor(edges[i])))
+            return false;
+        box[i] = int(std::clamp(edges[i], 0.0, limits[i]));
+    }
+    return true;
 }
 
 void IGraphicsCairo::FillRoundRect(const IColor& colour, const IRECT& r, float cRTL, float cRTR, float cRBR,
@@ -376,8 +456,10 @@ void IGraphicsCairo::FillRoundRect(const IColor& colour, const IRECT& r, float c
 {
     if (r.W() <= 0.0f || r.H() <= 0.0f)
         return;
-    DrawShape(colour, keyOf(mKey, Shape::RoundRect, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL}), r, Paint::Fill,
-              [&](cairo_t* cr) { roundRectPath(cr, r, cRTL, cRTR, cRBR, cRBL); });
+    DrawShape(
+        colour, Shape::RoundRect, r, Paint::Fill,
+        [&](CoverageKey& key) { roundRectKey(key, r, cRTL, cRTR, cRBR, cRBL); },
+        [&](cairo_t* cr) { roundRectPath(cr, r, cRTL, cRTR, cRBR, cRBL); });
 }
 
 void IGraphicsCairo::DrawRoundRect(const IColor& colour, const IRECT& r, float cRTL, float cRTR, float cRBR,
@@ -388,8 +470,10 @@ void IGraphicsCairo::DrawRoundRect(const IColor& colour, const IRECT& r, float c
     cairo_set_line_width(mCr, thickness);
     cairo_set_line_join(mCr, CAIRO_LINE_JOIN_MITER);
     // Square corners mitre out by half the thickness times the square root of two.
-    DrawShape(colour, keyOf(mKey, Shape::RoundRectOutline, {r.L, r.T, r.R, r.B, cRTL, cRTR, cRBR, cRBL}),
-              r.GetPadded(thickness), Paint::Stroke, [&](cairo_t* cr) { roundRectPath(cr, r, cRTL, cRTR, cRBR, cRBL); });
+    DrawShape(
+        colour, Shape::RoundRectOutline, r.GetPadded(thickness), Paint::Stroke,
+        [&](CoverageKey& key) { roundRectKey(key, r, cRTL, cRTR, cRBR, cRBL); },
+        [&](cairo_t* cr) { roundRectPath(cr, r, cRTL, cRTR, cRBR, cRBL); });
 }
 
 void IGraphicsCairo::DrawLine(const IColor& colour, float x1, float y1, float x2, float y2,
@@ -399,11 +483,18 @@ void IGraphicsCairo::DrawLine(const IColor& colour, float x1, float y1, float x2
         return;
     cairo_set_line_width(mCr, thickness);
     cairo_set_line_cap(mCr, CAIRO_LINE_CAP_BUTT);
-    const IRECT ink = IRECT(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)).GetPadded(thickness);
-    DrawShape(colour, keyOf(mKey, Shape::Line, {x1, y1, x2, y2}), ink, Paint::Stroke, [&](cairo_t* cr) {
-        cairo_move_to(cr, x1, y1);
-        cairo_line_to(cr, x2, y2);
-    });
+    const IRECT ink =
+        IRECT(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)).GetPadded(thickness);
+    DrawShape(
+        colour, Shape::Line, ink, Paint::Stroke,
+        [&](CoverageKey& key) {
+            point(key, x1, y1);
+            point(key, x2, y2);
+        },
+        [&](cairo_t* cr) {
+            cairo_move_to(cr, x1, y1);
+            cairo_line_to(cr, x2, y2);
+        });
 }
 
 void IGraphicsCairo::DrawCircle(const IColor& colour, float cx, float cy, float r, float thickness)
@@ -413,27 +504,37 @@ void IGraphicsCairo::DrawCircle(const IColor& colour, float cx, float cy, float 
     cairo_set_line_width(mCr, thickness);
     // The open arc takes the context's caps, which reach half the thickness beyond its end.
     const IRECT ink = IRECT(cx - r, cy - r, cx + r, cy + r).GetPadded(thickness);
-    DrawShape(colour, keyOf(mKey, Shape::Circle, {cx, cy, r}), ink, Paint::Stroke,
-              [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
+    DrawShape(
+        colour, Shape::Circle, ink, Paint::Stroke, [&](CoverageKey& key) { circleKey(key, cx, cy, r); },
+        [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
 }
 
 void IGraphicsCairo::FillCircle(const IColor& colour, float cx, float cy, float r)
 {
     if (r <= 0.0f)
         return;
-    DrawShape(colour, keyOf(mKey, Shape::Disc, {cx, cy, r}), IRECT(cx - r, cy - r, cx + r, cy + r), Paint::Fill,
-              [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
+    DrawShape(
+        colour, Shape::Disc, IRECT(cx - r, cy - r, cx + r, cy + r), Paint::Fill,
+        [&](CoverageKey& key) { circleKey(key, cx, cy, r); },
+        [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
 }
 
 void IGraphicsCairo::FillTriangle(const IColor& colour, float x1, float y1, float x2, float y2, float x3, float y3)
 {
     const IRECT ink(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
-    DrawShape(colour, keyOf(mKey, Shape::Triangle, {x1, y1, x2, y2, x3, y3}), ink, Paint::Fill, [&](cairo_t* cr) {
-        cairo_move_to(cr, x1, y1);
-        cairo_line_to(cr, x2, y2);
-        cairo_line_to(cr, x3, y3);
-        cairo_close_path(cr);
-    });
+    DrawShape(
+        colour, Shape::Triangle, ink, Paint::Fill,
+        [&](CoverageKey& key) {
+            point(key, x1, y1);
+            point(key, x2, y2);
+            point(key, x3, y3);
+        },
+        [&](cairo_t* cr) {
+            cairo_move_to(cr, x1, y1);
+            cairo_line_to(cr, x2, y2);
+            cairo_line_to(cr, x3, y3);
+            cairo_close_path(cr);
+        });
 }
 
 void IGraphicsCairo::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r)
@@ -441,17 +542,17 @@ void IGraphicsCairo::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r)
     const BitmapImage* image = bitmap.GetImage();
     if (!image || r.W() <= 0.0f || r.H() <= 0.0f || image->width() <= 0 || image->height() <= 0)
         return;
-    ClearPending();
-    cairo_save(mCr);
-    cairo_new_path(mCr);
-    cairo_rectangle(mCr, r.L, r.T, r.W(), r.H());
-    cairo_translate(mCr, r.L, r.T);
-    cairo_scale(mCr, r.W() / image->width(), r.H() / image->height());
-    cairo_set_source_surface(mCr, image->surface, 0.0, 0.0);
-    cairo_pattern_set_filter(cairo_get_source(mCr), CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(cairo_get_source(mCr), CAIRO_EXTEND_PAD); // no fading at the image's edges
-    cairo_fill(mCr);
-    cairo_restore(mCr);
+    QueueCairo(r, [bitmap, r](cairo_t* cr) { // the copy keeps the image
+        const BitmapImage* image = bitmap.GetImage();
+        cairo_new_path(cr);
+        cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+        cairo_translate(cr, r.L, r.T);
+        cairo_scale(cr, r.W() / image->width(), r.H() / image->height());
+        cairo_set_source_surface(cr, image->surface, 0.0, 0.0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD); // no fading at the image's edges
+        cairo_fill(cr);
+    });
 }
 
 void IGraphicsCairo::PathClipRegion(const IRECT& r)
@@ -474,15 +575,11 @@ void IGraphicsCairo::StrokePath(const std::vector<PathCommand>& path, const ICol
     cairo_set_line_cap(mCr, capOf(options.mCapOption));
     cairo_set_line_join(mCr, joinOf(options.mJoinOption));
     cairo_set_miter_limit(mCr, options.mMiterLimit);
-    CoverageCache::Key& key = keyOf(mKey, Shape::Path, {});
     IRECT ink(INFINITY, INFINITY, -INFINITY, -INFINITY);
     const auto reach = [&ink](float x, float y, float r) {
         ink = {std::min(ink.L, x - r), std::min(ink.T, y - r), std::max(ink.R, x + r), std::max(ink.B, y + r)};
     };
     for (const PathCommand& c : path) {
-        key.push_back(float(c.kind));
-        key.push_back(float(c.winding));
-        key.insert(key.end(), std::begin(c.v), std::end(c.v));
         switch (c.kind) {
         case PathCommand::Kind::MoveTo:
         case PathCommand::Kind::LineTo: reach(c.v[0], c.v[1], 0.0f); break;
@@ -502,26 +599,9 @@ void IGraphicsCairo::StrokePath(const std::vector<PathCommand>& path, const ICol
     // Mitred joins reach at most half the thickness times the limit; square caps half the thickness times
     // the square root of two.
     const float join = options.mJoinOption == ELineJoin::Miter ? std::max(options.mMiterLimit, 1.5f) : 1.5f;
-    DrawShape(colour, key, ink.GetPadded(0.5f * thickness * join), Paint::Stroke, [&](cairo_t* cr) {
-        for (const PathCommand& c : path) {
-            switch (c.kind) {
-            case PathCommand::Kind::MoveTo: cairo_move_to(cr, c.v[0], c.v[1]); break;
-            case PathCommand::Kind::LineTo: cairo_line_to(cr, c.v[0], c.v[1]); break;
-            case PathCommand::Kind::CubicTo:
-                cairo_curve_to(cr, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
-                break;
-            case PathCommand::Kind::Arc:
-                if (c.v[2] <= 0.0f)
-                    break;
-                if (c.winding == EWinding::CW)
-                    cairo_arc(cr, c.v[0], c.v[1], c.v[2], radians(c.v[3]), radians(c.v[4]));
-                else
-                    cairo_arc_negative(cr, c.v[0], c.v[1], c.v[2], radians(c.v[3]), radians(c.v[4]));
-                break;
-            case PathCommand::Kind::Close: cairo_close_path(cr); break;
-            }
-        }
-    });
+    DrawShape(
+        colour, Shape::Path, ink.GetPadded(0.5f * thickness * join), Paint::Stroke,
+        [&path](CoverageKey& key) { pathKey(key, path); }, [&path](cairo_t* cr) { tracePath(cr, path); });
 }
 
 float IGraphicsCairo::MeasureText(const IText& text, const char* str, IRECT& bounds) const
@@ -532,23 +612,31 @@ float IGraphicsCairo::MeasureText(const IText& text, const char* str, IRECT& bou
 void IGraphicsCairo::RenderText(const IText& text, const std::string& utf8, const IRECT& bounds)
 {
     const auto show = [&](cairo_t* cr) { mText.draw(cr, text, utf8, bounds); };
-    if (text.mAngle != 0.0f) { // turned text is rare and reaches past its box: drawn directly
-        ClearPending();
-        SetSource(text.mFGColor);
-        show(mCr);
+    IRECT box = bounds;
+    const float width = mText.measure(text, utf8, box);
+    if (text.mAngle != 0.0f) { // turned text is rare and reaches past its box: drawn by Cairo
+        // Turned about the box's middle, its glyphs stay within the circle around the line and the box.
+        const float reach = 0.5f * std::hypot(std::max(width, bounds.W()), std::max(text.mSize, bounds.H()))
+            + text.mSize;
+        const IRECT ink(bounds.MW() - reach, bounds.MH() - reach, bounds.MW() + reach, bounds.MH() + reach);
+        QueueCairo(ink, [this, text, utf8, bounds](cairo_t* cr) {
+            setSource(cr, text.mFGColor);
+            mText.draw(cr, text, utf8, bounds);
+        });
         return;
     }
-    IRECT box = bounds;
-    mText.measure(text, utf8, box);
-    CoverageCache::Key& key = keyOf(mKey, Shape::Text, {text.mSize, float(text.mAlign), float(text.mVAlign), bounds.L,
-                                                 bounds.T, bounds.R, bounds.B});
-    for (const unsigned char c : text.mFont)
-        key.push_back(float(c));
-    key.push_back(-1.0f); // the font id ends
-    for (const unsigned char c : utf8)
-        key.push_back(float(c));
     // Glyphs reach past the line's box by less than its height.
-    DrawShape(text.mFGColor, key, box.GetPadded(text.mSize), Paint::Show, show);
+    DrawShape(
+        text.mFGColor, Shape::Text, box.GetPadded(text.mSize), Paint::Show,
+        [&](CoverageKey& key) {
+            key.value(text.mSize);
+            key.value(float(text.mAlign));
+            key.value(float(text.mVAlign));
+            corners(key, bounds);
+            key.add(text.mFont);
+            key.add(utf8);
+        },
+        show);
 }
 
 IColor IGraphicsCairo::PixelAt(int px, int py) const

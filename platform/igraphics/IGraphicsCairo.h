@@ -1,20 +1,26 @@
 #pragma once
 
+#include "platform/igraphics/CompositeQueue.h"
 #include "platform/igraphics/CoverageCache.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/PangoText.h"
 
 #include <cairo.h>
-#include <pixman.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace iplug::igraphics {
 
+class FrameMemory;
+
 // The Cairo back end: draws every frame into an image of the window's device pixels (unscaled size times
-// draw scale times screen scale), which can be read back or written to a PNG file. Shapes other than plain
-// rectangles are rasterised by Cairo into coverage masks that are kept from frame to frame, so a shape drawn
-// again where it was is only composited.
+// draw scale times screen scale), which can be read back or written to a PNG file. Shapes other than
+// rectangles on whole device pixels are rasterised by Cairo into coverage masks that are kept from frame to
+// frame, so a shape drawn again where it was, or moved by whole device pixels, is only composited. What a
+// frame draws waits in a queue and is composited in one pass when the frame ends.
 class IGraphicsCairo : public IGraphics {
 public:
     IGraphicsCairo(IGEditorDelegate& delegate, int width, int height, int fps, float scale);
@@ -57,36 +63,44 @@ protected:
 private:
     // What turns the traced path into ink; Show when the trace draws by itself (text).
     enum class Paint { Fill, Stroke, Show };
+    // Kinds of shape, the first byte of a coverage key.
+    enum class Shape : std::uint8_t { Rect, RoundRect, RoundRectOutline, Line, Circle, Disc, Triangle, Path, Text };
 
     void CreateSurface();
     // The frame's clearing waits for its first drawing, which makes it needless when that fills the frame.
     void ClearPending();
-    void SetSource(const IColor& colour);
+    // What is drawn waits in the queue until the frame ends; a shape too large for a mask is drawn at once.
+    void Queued();
+    void FlushBeforeCairoDraws();
+    template <typename Draw>
+    void QueueCairo(const IRECT& inkBounds, Draw draw);
+    // The device pixels a rectangle covers wholly, when its edges and the clip's lie on whole pixels.
+    bool PixelAligned(const IRECT& r, int box[4]) const;
     double TotalScale() const { return double(GetDrawScale()) * GetScreenScale(); }
     // Fills or strokes (with the context's line settings) the path that trace builds, whose ink lies within
-    // inkBounds; key names the path. The coverage comes from the cache when the same shape was drawn before.
+    // inkBounds; describe adds the shape's measures to its coverage key. The coverage comes from the cache
+    // when the same shape was drawn before, at this place or moved by whole device pixels.
+    template <typename Describe, typename Trace>
+    void DrawShape(const IColor& colour, Shape shape, const IRECT& inkBounds, Paint paint, Describe describe,
+                   Trace trace);
+    // The shape's coverage of the w by h device pixels from (x, y), rasterised as the frame's context would.
     template <typename Trace>
-    void DrawShape(const IColor& colour, CoverageCache::Key& key, const IRECT& inkBounds, Paint paint, Trace trace);
-    struct Raster {
-        cairo_surface_t* coverage = nullptr; // null when the shape covers no pixel
-        int x = 0;
-        int y = 0;
-    };
-    template <typename Trace>
-    Raster Rasterise(Paint paint, Trace& trace, int x, int y, int w, int h);
+    CoverageMask Rasterise(Paint paint, Trace& trace, int x, int y, int w, int h);
     static void Ink(cairo_t* cr, Paint paint);
-    void Composite(const IColor& colour, const CoverageCache::Mask& mask);
-    void AddClipAndScale(CoverageCache::Key& key, Paint paint) const;
+    void DescribeClipAndLines(Paint paint, int w, int h);
 
+    std::unique_ptr<FrameMemory> mFrameMemory; // outlives the surface that draws into it
     cairo_surface_t* mSurface = nullptr;
     cairo_t* mCr = nullptr;
-    pixman_image_t* mPixels = nullptr; // the frame's pixels, for compositing masks
-    pixman_image_t* mSource = nullptr; // the colour last composited
-    IColor mSourceColour;
-    IRECT mClip;                       // the clip last set; empty for none
+    CompositeQueue mQueue; // into the frame's pixels
+    IRECT mClip;           // the clip last set; empty for none
     bool mClearPending = false;
+    bool mFrameOpen = false;
     CoverageCache mCoverage;
-    CoverageCache::Key mKey; // the key of the shape being drawn
+    CoverageKey mKey;                   // the key of the shape being drawn
+    std::vector<unsigned char> mRaster; // the coverage being rasterised, kept from shape to shape
+    std::vector<unsigned char> mAlpha;  // the alpha of rasterised text
+    CoverageMask::Scratch mMaskScratch;
     PangoText mText;
 };
 

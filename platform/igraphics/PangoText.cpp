@@ -4,6 +4,9 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <numbers>
 #include <strings.h>
 
@@ -49,6 +52,29 @@ void setUnhinted(PangoContext* context, const cairo_font_options_t* options)
     pango_context_set_round_glyph_positions(context, FALSE);
 }
 
+// One font map for each thread that draws text, kept for the program's life: the fonts, sizes and
+// fallbacks one window loads serve every later window, which then opens without loading them again. Pango's
+// font maps are for one thread at a time; the maps go with the program, not with a thread, so that a
+// library holding them can still be unloaded.
+PangoFontMap* threadFontMap()
+{
+    struct Maps {
+        std::mutex lock;
+        std::map<std::thread::id, PangoFontMap*> byThread;
+        ~Maps()
+        {
+            for (auto& [thread, map] : byThread)
+                g_object_unref(map);
+        }
+    };
+    static Maps maps;
+    const std::lock_guard held(maps.lock);
+    PangoFontMap*& map = maps.byThread[std::this_thread::get_id()];
+    if (!map)
+        map = pango_cairo_font_map_new();
+    return PANGO_FONT_MAP(g_object_ref(map));
+}
+
 bool operator==(const cairo_matrix_t& a, const cairo_matrix_t& b)
 {
     return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
@@ -57,7 +83,7 @@ bool operator==(const cairo_matrix_t& a, const cairo_matrix_t& b)
 } // namespace
 
 PangoText::PangoText()
-    : mFontMap(pango_cairo_font_map_new()), mMeasureContext(pango_font_map_create_context(mFontMap)),
+    : mFontMap(threadFontMap()), mMeasureContext(pango_font_map_create_context(mFontMap)),
       mOptions(cairo_font_options_create()), mMeasured(kCachedLayouts)
 {
     // Unhinted metrics keep a text's width proportional to its size at every scale.

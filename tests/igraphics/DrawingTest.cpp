@@ -4,7 +4,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace iplug::igraphics;
@@ -293,6 +295,123 @@ TEST(KitDrawing, ShapesDrawnAgainLookAsInAFirstFrame)
     canvas.g.SetScreenScale(2.0f);
     canvas.g.DrawFrame();
     EXPECT_EQ(framePixels(canvas), freshFrame(right, 2.0f));
+}
+
+// Every kind of shape, with a clip that moves with them, placed from (dx, dy).
+void movedShapes(IGraphics& g, float dx, float dy)
+{
+    g.FillRect(IColor(160, 21, 23, 28), IRECT(0, 0, 80, 40));
+    g.PathClipRegion(IRECT(10.25f + dx, 0, 30.5f + dx, 40));
+    g.FillRoundRect(kRed, IRECT(3.3f + dx, 4.6f + dy, 40.2f + dx, 30.9f + dy), 6.0f);
+    g.PathClipRegion();
+    const IRECT outline(2.6f + dx, 3.4f + dy, 20.1f + dx, 12.7f + dy);
+    g.DrawRoundRect(IColor(255, 106, 112, 128), outline, 3.0f, 1.5f);
+    IStrokeOptions round;
+    round.mCapOption = ELineCap::Round;
+    g.PathArc(60.4f + dx, 20.2f + dy, 12.0f, -135.0f, 90.0f);
+    g.PathStroke(IPattern(IColor(200, 57, 131, 199)), 3.0f, round);
+    g.DrawCircle(IColor(255, 106, 112, 128), 60.4f + dx, 20.2f + dy, 7.0f, 1.25f);
+    g.FillCircle(IColor(120, 230, 230, 230), 47.5f + dx, 8.3f + dy, 4.2f);
+    g.FillTriangle(kRed, 44.1f + dx, 36.0f + dy, 52.7f + dx, 31.2f + dy, 49.0f + dx, 39.5f + dy);
+    g.DrawLine(IColor(255, 255, 255, 255), 5.5f + dx, 35.2f + dy, 30.1f + dx, 33.0f + dy, 1.5f);
+    g.FillRect(IColor(255, 0, 255, 0), IRECT(70.3f + dx, 2.6f + dy, 71.4f + dx, 14.1f + dy));
+    g.DrawText(IText(13.0f, IColor(255, 240, 240, 240), "Arial", EAlign::Near, EVAlign::Middle), "Kick 64",
+               IRECT(22.2f + dx, 14.0f + dy, 70.0f + dx, 28.0f + dy));
+}
+
+std::vector<IColor> freshMovedFrame(float dx, float dy, float screenScale)
+{
+    Canvas canvas(80, 40, 1.0f, screenScale);
+    canvas.g.AttachControl(new SceneControl(IRECT(0, 0, 80, 40), [=](IGraphics& g) { movedShapes(g, dx, dy); }));
+    canvas.g.DrawFrame();
+    return framePixels(canvas);
+}
+
+// Shapes moved by whole device pixels share the coverage kept of them; moved by part of one, or cut by the
+// frame's edge, they do not. Either way each frame must look as a first frame does.
+TEST(KitDrawing, ShapesMovedLookAsInAFirstFrame)
+{
+    constexpr float kMoves[][2] = {{0, 0}, {1, 0}, {0, 2}, {0.5f, 0}, {0.25f, 0.75f}, {-30, 0}, {-29, 0},
+                                   {30, 0}, {31, 0}, {0, 25}, {0, 26}, {3, -7}};
+    for (const float screen : {1.0f, 2.0f}) {
+        float dx = 0.0f, dy = 0.0f;
+        Canvas canvas(80, 40, 1.0f, screen);
+        canvas.g.AttachControl(new SceneControl(IRECT(0, 0, 80, 40), [&](IGraphics& g) { movedShapes(g, dx, dy); }));
+        for (const auto& move : kMoves) {
+            dx = move[0];
+            dy = move[1];
+            canvas.g.DrawFrame();
+            EXPECT_EQ(framePixels(canvas), freshMovedFrame(dx, dy, screen))
+                << "moved by " << dx << ", " << dy << " at scale " << screen;
+        }
+    }
+}
+
+using Fill = std::pair<IRECT, IColor>;
+
+// What Cairo itself makes of a clear frame filled with the first rectangle, then with the others through
+// the clip: the kit must give the same to the bit.
+std::vector<std::uint32_t> cairoFills(int w, int h, double scale, const std::vector<Fill>& fills, const IRECT& clip)
+{
+    std::vector<std::uint32_t> pixels(std::size_t(w * h), 0u);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                   CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        if (i == 1 && !clip.Empty()) {
+            cairo_rectangle(cr, clip.L, clip.T, clip.W(), clip.H());
+            cairo_clip(cr);
+        }
+        const auto& [r, c] = fills[i];
+        cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
+        cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+std::vector<std::uint32_t> rawPixels(const IGraphics& g)
+{
+    const IGraphics::FramePixels frame = g.GetFramePixels();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint32_t* row = frame.pixels + std::ptrdiff_t(y) * frame.stride / 4;
+        pixels.insert(pixels.end(), row, row + frame.width);
+    }
+    return pixels;
+}
+
+// Rectangles on whole device pixels are filled by the kit itself, small ones through kept coverage, large
+// ones by Cairo band by band of the frame's rows: each as Cairo fills it, in every alpha, through a clip on
+// whole pixels or not, and past the frame's edge.
+TEST(KitDrawing, RectanglesFillAsCairoFillsThem)
+{
+    std::vector<Fill> fills = {{IRECT(0, 0, 200, 200), IColor(255, 21, 23, 28)}}; // the rest stays clear
+    for (int a = 1; a < 256; a += 9)
+        fills.push_back({IRECT(float(a % 50), float(a % 30), float(a % 50) + 11.0f, float(a % 30) + 7.5f),
+                         IColor(a, 250 - a / 2, 20 + a / 3, a)});
+    fills.push_back({IRECT(52.25f, -3, 70, 12.5f), IColor(200, 90, 200, 30)});
+    fills.push_back({IRECT(-4, 20, 30, 39), IColor(255, 200, 10, 20)});
+    fills.push_back({IRECT(40.3f, 10.6f, 290.2f, 190.5f), IColor(120, 30, 140, 250)}); // across many bands
+    fills.push_back({IRECT(150.5f, -20, 195, 260), IColor(255, 240, 200, 60)});
+    for (const float scale : {1.0f, 2.0f})
+        for (const IRECT& clip : {IRECT(), IRECT(5, 5, 245, 185), IRECT(5.25f, 5, 245, 180.5f)}) {
+            Canvas canvas(300, 200, 1.0f, scale);
+            canvas.g.AttachControl(new SceneControl(IRECT(0, 0, 300, 200), [&](IGraphics& g) {
+                for (std::size_t i = 0; i < fills.size(); ++i) {
+                    if (i == 1)
+                        g.PathClipRegion(clip);
+                    g.FillRect(fills[i].second, fills[i].first);
+                }
+            }));
+            canvas.g.DrawFrame();
+            const int w = canvas.g.PixelWidth(), h = canvas.g.PixelHeight();
+            EXPECT_EQ(rawPixels(canvas.g), cairoFills(w, h, scale, fills, clip))
+                << "scale " << scale << ", clip from " << clip.L << ", " << clip.T;
+        }
 }
 
 // A frame starts clear, whether its first drawing fills the whole frame, part of it, or nothing.
