@@ -1,5 +1,6 @@
 // Whole-frame redraws of the busiest editor scene beside a plain fill of the same frame, the first frame of a
-// new window with nothing cached, and a frame tick with nothing to draw.
+// new window with nothing cached (also on a kit read with an overlong lane name), and a frame tick with nothing
+// to draw.
 #include "editor/surface/GridControl.h"
 #include "engine/Engine.h"
 #include "tools/scenes/EditorScenes.h"
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -70,6 +72,42 @@ void firstFrame(benchmark::State& state, float drawScale, float screenScale)
         state.ResumeTiming();
     }
 }
+
+// The first frame of the default scene whose kit was read from a text naming lane 1 with nameBytes bytes.
+void firstFrameOfReadKit(benchmark::State& state, size_t nameBytes)
+{
+    std::string kit;
+    {
+        cpn::scenes::EditorScene written;
+        written.doc.project.lanes[0].name = std::string(nameBytes, 'k');
+        kit = written.doc.save();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<cpn::scenes::EditorScene>();
+        if (!scene->doc.load(kit))
+            state.SkipWithError("the kit was refused");
+        state.ResumeTiming();
+        auto canvas = std::make_unique<cpn::scenes::EditorCanvas>(*scene);
+        canvas->paint();
+        state.PauseTiming();
+        canvas.reset();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FirstFrameKitWithShortLaneName(benchmark::State& state)
+{
+    firstFrameOfReadKit(state, 4);
+}
+BENCHMARK(BM_FirstFrameKitWithShortLaneName)->Unit(benchmark::kMillisecond);
+
+void BM_FirstFrameKitWith16MiBLaneName(benchmark::State& state)
+{
+    firstFrameOfReadKit(state, size_t(16) << 20);
+}
+BENCHMARK(BM_FirstFrameKitWith16MiBLaneName)->Unit(benchmark::kMillisecond);
 
 void BM_FirstFrameNothingCachedZoom1(benchmark::State& state)
 {
