@@ -9,8 +9,9 @@
 #endif
 
 // The loops that composite are built twice on x86-64, once for processors with AVX2, whose wider stores
-// fill faster; the processor's own is picked when the program loads.
-#if defined(__x86_64__) && defined(__GNUC__)
+// fill faster; the processor's own is picked when the program loads. GCC only: clang 14 does not resolve a
+// cloned function called from another file.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define CPN_COMPOSITING_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define CPN_COMPOSITING_LOOP
