@@ -1,6 +1,6 @@
 #include "platform/igraphics/MakeGraphics.h"
 
-#include "platform/igraphics/IGraphicsCairo.h"
+#include "platform/igraphics/cairo/IGraphicsCairo.h"
 
 namespace iplug::igraphics {
 

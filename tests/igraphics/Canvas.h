@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/igraphics/IGraphicsCairo.h"
+#include "platform/igraphics/cairo/IGraphicsCairo.h"
 #include "tests/igraphics/KitPrinters.h"
 
 #include <algorithm>

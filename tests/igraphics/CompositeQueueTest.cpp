@@ -1,4 +1,4 @@
-#include "platform/igraphics/CompositeQueue.h"
+#include "platform/igraphics/cairo/CompositeQueue.h"
 
 #include <gtest/gtest.h>
 

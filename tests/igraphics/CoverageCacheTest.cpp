@@ -1,4 +1,4 @@
-#include "platform/igraphics/CoverageCache.h"
+#include "platform/igraphics/cairo/CoverageCache.h"
 #include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/igraphics/CoverageMask.h"
+#include "platform/igraphics/cairo/CoverageMask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EditorWindow.h"
 
-#include "platform/igraphics/IGraphicsCairo.h"
+#include "platform/igraphics/cairo/IGraphicsCairo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/igraphics/IGraphicsCairo.h"
+#include "platform/igraphics/cairo/IGraphicsCairo.h"
 #include "platform/iplug/IPlugVST3View.h"
 #include "tests/support/XvfbDisplay.h"
 #include "tests/view/OpenView.h"

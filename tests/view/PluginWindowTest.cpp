@@ -1,6 +1,6 @@
 // The plug-in's own window in an in-process host under Xvfb: real X events on the grid change the document
 // as the editor's own tests say, and what the window shows is what the kit drew.
-#include "platform/igraphics/IGraphicsCairo.h"
+#include "platform/igraphics/cairo/IGraphicsCairo.h"
 #include "tests/plugin/ClatterpineProbe.h"
 #include "tests/plugin/PluginSession.h"
 #include "tests/support/XvfbDisplay.h"

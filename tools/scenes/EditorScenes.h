@@ -3,7 +3,7 @@
 #include "editor/drawing/SurfaceView.h"
 #include "editor/logic/Editor.h"
 #include "model/Document.h"
-#include "platform/igraphics/IGraphicsCairo.h"
+#include "platform/igraphics/cairo/IGraphicsCairo.h"
 
 #include <string>
 

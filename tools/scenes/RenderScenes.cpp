@@ -5,7 +5,7 @@
 #include "editor/drawing/KnobPainter.h"
 #include "editor/drawing/Theme.h"
 #include "logo/LogoPng.h"
-#include "platform/igraphics/IGraphicsCairo.h"
+#include "platform/igraphics/cairo/IGraphicsCairo.h"
 #include "tools/scenes/EditorScenes.h"
 
 #include <cstdio>

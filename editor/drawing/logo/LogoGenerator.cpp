@@ -1,7 +1,7 @@
 // Writes the two wordmarks the editor's footer shows: Clatterpine-logo.png (252 x 20) and Quenmarsh.png
 // (158 x 22), the names in light letters spread over a transparent background.
 #include "editor/drawing/Theme.h"
-#include "platform/igraphics/IGraphicsCairo.h"
+#include "platform/igraphics/cairo/IGraphicsCairo.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/igraphics/CoverageKey.h"
-#include "platform/igraphics/CoverageMask.h"
+#include "platform/igraphics/cairo/CoverageKey.h"
+#include "platform/igraphics/cairo/CoverageMask.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/igraphics/CompositeQueue.h"
+#include "platform/igraphics/cairo/CompositeQueue.h"
 
-#include "platform/igraphics/SolidOver.h"
+#include "platform/igraphics/cairo/SolidOver.h"
 
 #include <algorithm>
 

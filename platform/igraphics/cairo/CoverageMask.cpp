@@ -1,6 +1,6 @@
-#include "platform/igraphics/CoverageMask.h"
+#include "platform/igraphics/cairo/CoverageMask.h"
 
-#include "platform/igraphics/SolidOver.h"
+#include "platform/igraphics/cairo/SolidOver.h"
 
 #include <algorithm>
 #include <bit>

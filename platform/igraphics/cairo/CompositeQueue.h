@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/igraphics/CoverageMask.h"
+#include "platform/igraphics/cairo/CoverageMask.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,13 +1,12 @@
-#include "platform/igraphics/IGraphicsCairo.h"
+#include "platform/igraphics/cairo/IGraphicsCairo.h"
 
-#include "platform/igraphics/FrameMemory.h"
 #include "platform/igraphics/PngDecode.h"
 #include "platform/igraphics/Utf8.h"
+#include "platform/igraphics/cairo/FrameMemory.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <numbers>
 
@@ -66,54 +65,6 @@ void tracePath(cairo_t* cr, const std::vector<PathCommand>& path)
     }
 }
 
-void point(CoverageKey& key, float x, float y)
-{
-    key.x(x);
-    key.y(y);
-}
-
-void corners(CoverageKey& key, const IRECT& r)
-{
-    point(key, r.L, r.T);
-    point(key, r.R, r.B);
-}
-
-void roundRectKey(CoverageKey& key, const IRECT& r, float cRTL, float cRTR, float cRBR, float cRBL)
-{
-    corners(key, r);
-    for (const float radius : {cRTL, cRTR, cRBR, cRBL})
-        key.value(radius);
-}
-
-void circleKey(CoverageKey& key, float cx, float cy, float r)
-{
-    point(key, cx, cy);
-    key.value(r);
-}
-
-// Each command by its kind and the values it uses.
-void pathKey(CoverageKey& key, const std::vector<PathCommand>& path)
-{
-    for (const PathCommand& c : path) {
-        key.value(float(c.kind));
-        switch (c.kind) {
-        case PathCommand::Kind::MoveTo:
-        case PathCommand::Kind::LineTo: point(key, c.v[0], c.v[1]); break;
-        case PathCommand::Kind::CubicTo:
-            for (int i = 0; i < 6; i += 2)
-                point(key, c.v[i], c.v[i + 1]);
-            break;
-        case PathCommand::Kind::Arc:
-            point(key, c.v[0], c.v[1]);
-            for (int i = 2; i < 5; ++i)
-                key.value(c.v[i]);
-            key.value(float(c.winding));
-            break;
-        case PathCommand::Kind::Close: break;
-        }
-    }
-}
-
 cairo_line_cap_t capOf(ELineCap cap)
 {
     switch (cap) {
@@ -139,48 +90,16 @@ int unpremultiply(std::uint32_t channel, std::uint32_t alpha)
     return alpha == 0 ? 0 : int((channel * 255 + alpha / 2) / alpha);
 }
 
-// Larger masks cost more memory than they save time; such shapes are drawn directly.
-constexpr int kMaxMaskPixels = 512 * 512;
-constexpr int kMaxMaskSide = 65535;
-constexpr std::size_t kCoverageBytes = std::size_t(48) << 20;
 // Cairo fills a large rectangle as fast as a mask is composited.
 constexpr double kMaskedRectPixels = 128 * 128;
 
-// A device coordinate as a pixel index within [0, limit]; not a number counts as 0.
-int pixelIndex(double v, int limit)
-{
-    return v > 0.0 ? (v < double(limit) ? int(v) : limit) : 0;
-}
-
-void setSource(cairo_t* cr, const IColor& c)
-{
-    cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
-}
-
-double clamped(int channel)
-{
-    return std::clamp(channel, 0, 255) / 255.0;
-}
-
-// As Cairo turns a colour into pixman's premultiplied 16-bit channels.
-std::uint16_t premultipliedShort(double channel, double alpha)
-{
-    return std::uint16_t(channel * alpha * 65535.0 + 0.5);
-}
-
-// The pixel pixman composites for a colour that Cairo hands it as premultiplied 16-bit channels.
-std::uint32_t pixelOf(const IColor& colour)
-{
-    const double a = clamped(colour.A);
-    const auto channel = [a](double value) { return std::uint32_t(premultipliedShort(value, a) >> 8); };
-    return channel(1.0) << 24 | channel(clamped(colour.R)) << 16 | channel(clamped(colour.G)) << 8
-        | channel(clamped(colour.B));
-}
+using Paint = ShapeCompositor::Paint;
+using Shape = ShapeCompositor::Shape;
 
 } // namespace
 
 IGraphicsCairo::IGraphicsCairo(IGEditorDelegate& delegate, int width, int height, int fps, float scale)
-    : IGraphics(delegate, width, height, fps, scale), mCoverage(kCoverageBytes)
+    : IGraphics(delegate, width, height, fps, scale)
 {
     CreateSurface();
 }
@@ -193,12 +112,11 @@ IGraphicsCairo::~IGraphicsCairo()
 
 void IGraphicsCairo::CreateSurface()
 {
-    mQueue.flush();
+    mCompositor.flush();
     if (mCr)
         cairo_destroy(mCr);
     if (mSurface)
         cairo_surface_destroy(mSurface);
-    mCoverage.clear();
     const double total = TotalScale();
     const int pw = std::max(1, int(std::lround(Width() * total)));
     const int ph = std::max(1, int(std::lround(Height() * total)));
@@ -207,7 +125,7 @@ void IGraphicsCairo::CreateSurface()
     mSurface = cairo_image_surface_create_for_data(mFrameMemory->data(), CAIRO_FORMAT_ARGB32, pw, ph, stride);
     mCr = cairo_create(mSurface);
     cairo_scale(mCr, total, total);
-    mQueue.setTarget({cairo_image_surface_get_data(mSurface), pw, ph, stride});
+    mCompositor.setFrame(mCr, {cairo_image_surface_get_data(mSurface), pw, ph, stride}, total);
 }
 
 void IGraphicsCairo::OnScaleChanged()
@@ -217,39 +135,13 @@ void IGraphicsCairo::OnScaleChanged()
 
 void IGraphicsCairo::BeginFrame()
 {
-    mClip = IRECT();
     cairo_reset_clip(mCr);
-    mClearPending = true;
-    mFrameOpen = true;
-    mCoverage.startFrame();
+    mCompositor.beginFrame();
 }
 
 void IGraphicsCairo::EndFrame()
 {
-    ClearPending();
-    mQueue.flush();
-    mFrameOpen = false;
-}
-
-void IGraphicsCairo::ClearPending()
-{
-    if (!mClearPending)
-        return;
-    mClearPending = false;
-    mQueue.fill(0, true, 0, 0, PixelWidth(), PixelHeight());
-    Queued();
-}
-
-void IGraphicsCairo::Queued()
-{
-    if (!mFrameOpen)
-        mQueue.flush();
-}
-
-void IGraphicsCairo::FlushBeforeCairoDraws()
-{
-    ClearPending();
-    mQueue.flush();
+    mCompositor.endFrame();
 }
 
 bool IGraphicsCairo::LoadFont(const char* fontID, const char* fontName, ETextStyle style)
@@ -257,172 +149,26 @@ bool IGraphicsCairo::LoadFont(const char* fontID, const char* fontName, ETextSty
     return fontID && fontName && mText.loadFont(fontID, fontName, style);
 }
 
-// Cairo's own drawing waits in the queue too, and is drawn band by band through a clip of the band's rows
-// (whole device pixels, so each pixel comes out as without it), with the clip set when it was queued.
-template <typename Draw>
-void IGraphicsCairo::QueueCairo(const IRECT& ink, Draw draw)
-{
-    ClearPending();
-    const double total = TotalScale();
-    const int top = pixelIndex(std::floor(ink.T * total) - 1.0, PixelHeight());
-    const int bottom = pixelIndex(std::ceil(ink.B * total) + 1.0, PixelHeight());
-    mQueue.draw(top, bottom, [this, clip = mClip, draw](int rowFrom, int rowTo) {
-        cairo_save(mCr);
-        cairo_matrix_t frame;
-        cairo_get_matrix(mCr, &frame);
-        cairo_identity_matrix(mCr);
-        cairo_reset_clip(mCr);
-        cairo_rectangle(mCr, 0.0, rowFrom, PixelWidth(), rowTo - rowFrom);
-        cairo_clip(mCr);
-        cairo_set_matrix(mCr, &frame);
-        if (!clip.Empty()) {
-            cairo_rectangle(mCr, clip.L, clip.T, std::max(0.0f, clip.W()), std::max(0.0f, clip.H()));
-            cairo_clip(mCr);
-        }
-        draw(mCr);
-        cairo_restore(mCr);
-    });
-    Queued();
-}
-
-template <typename Describe, typename Trace>
-void IGraphicsCairo::DrawShape(const IColor& colour, Shape shape, const IRECT& ink, Paint paint, Describe describe,
-                               Trace trace)
-{
-    ClearPending();
-    const double total = TotalScale();
-    // Device pixels that can hold ink: a pixel more each side, within the clip and the frame.
-    double left = std::floor(ink.L * total) - 1.0;
-    double top = std::floor(ink.T * total) - 1.0;
-    double right = std::ceil(ink.R * total) + 1.0;
-    double bottom = std::ceil(ink.B * total) + 1.0;
-    if (!mClip.Empty()) {
-        left = std::max(left, std::floor(mClip.L * total));
-        top = std::max(top, std::floor(mClip.T * total));
-        right = std::min(right, std::ceil(std::max(mClip.L, mClip.R) * total));
-        bottom = std::min(bottom, std::ceil(std::max(mClip.T, mClip.B) * total));
-    }
-    const int x0 = pixelIndex(left, PixelWidth());
-    const int y0 = pixelIndex(top, PixelHeight());
-    const int x1 = pixelIndex(right, PixelWidth());
-    const int y1 = pixelIndex(bottom, PixelHeight());
-    if (x1 <= x0 || y1 <= y0)
-        return;
-    if (std::int64_t(x1 - x0) * (y1 - y0) > kMaxMaskPixels || x1 - x0 > kMaxMaskSide || y1 - y0 > kMaxMaskSide) {
-        FlushBeforeCairoDraws();
-        setSource(mCr, colour);
-        cairo_new_path(mCr);
-        trace(mCr);
-        Ink(mCr, paint);
-        return;
-    }
-    mKey.begin(std::uint8_t(shape), total, x0, y0);
-    describe(mKey);
-    DescribeClipAndLines(paint, x1 - x0, y1 - y0);
-    const CoverageMask* mask = mCoverage.find(mKey);
-    if (!mask) {
-        CoverageMask raster = Rasterise(paint, trace, x0, y0, x1 - x0, y1 - y0);
-        if (mCoverage.insertDrops(mKey, raster))
-            mQueue.flush(); // the masks it drops may be queued
-        mask = &mCoverage.insert(mKey, std::move(raster));
-    }
-    mQueue.mask(*mask, pixelOf(colour), x0, y0);
-    Queued();
-}
-
-// The key ends with what else decides the coverage: the clip, the box rasterised (which the frame may cut)
-// and, for strokes, the line settings.
-void IGraphicsCairo::DescribeClipAndLines(Paint paint, int w, int h)
-{
-    mKey.value(float(w));
-    mKey.value(float(h));
-    mKey.value(mClip.Empty() ? 0.0f : 1.0f);
-    if (!mClip.Empty()) {
-        mKey.x(mClip.L);
-        mKey.y(mClip.T);
-        mKey.x(mClip.R);
-        mKey.y(mClip.B);
-    }
-    if (paint == Paint::Stroke) {
-        mKey.value(float(cairo_get_line_width(mCr)));
-        mKey.value(float(cairo_get_line_cap(mCr)));
-        mKey.value(float(cairo_get_line_join(mCr)));
-        mKey.value(float(cairo_get_miter_limit(mCr)));
-    }
-}
-
-template <typename Trace>
-CoverageMask IGraphicsCairo::Rasterise(Paint paint, Trace& trace, int x, int y, int w, int h)
-{
-    // Glyphs are composited one over another as in the frame, which an A8 target would sum.
-    const cairo_format_t format = paint == Paint::Show ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_A8;
-    const int stride = cairo_format_stride_for_width(format, w);
-    const std::size_t size = std::size_t(stride) * std::size_t(h);
-    if (mRaster.size() < size)
-        mRaster.resize(size);
-    std::memset(mRaster.data(), 0, size);
-    cairo_surface_t* coverage = cairo_image_surface_create_for_data(mRaster.data(), format, w, h, stride);
-    // Moved by whole pixels, which keep coverage; the transformation stays the frame's, which text needs.
-    cairo_surface_set_device_offset(coverage, -double(x), -double(y));
-    cairo_t* cr = cairo_create(coverage);
-    const double total = TotalScale();
-    cairo_scale(cr, total, total);
-    if (!mClip.Empty()) {
-        cairo_rectangle(cr, mClip.L, mClip.T, std::max(0.0f, mClip.W()), std::max(0.0f, mClip.H()));
-        cairo_clip(cr);
-    }
-    cairo_set_line_width(cr, cairo_get_line_width(mCr));
-    cairo_set_line_cap(cr, cairo_get_line_cap(mCr));
-    cairo_set_line_join(cr, cairo_get_line_join(mCr));
-    cairo_set_miter_limit(cr, cairo_get_miter_limit(mCr));
-    cairo_new_path(cr);
-    trace(cr);
-    Ink(cr, paint);
-    cairo_destroy(cr);
-    cairo_surface_flush(coverage);
-    cairo_surface_destroy(coverage);
-    if (paint != Paint::Show)
-        return CoverageMask(mRaster.data(), w, h, stride, mMaskScratch);
-    if (mAlpha.size() < std::size_t(w) * std::size_t(h))
-        mAlpha.resize(std::size_t(w) * std::size_t(h));
-    for (int row = 0; row < h; ++row) {
-        const auto* argb = reinterpret_cast<const std::uint32_t*>(mRaster.data() + std::size_t(row) * stride);
-        unsigned char* alpha = mAlpha.data() + std::size_t(row) * std::size_t(w);
-        for (int col = 0; col < w; ++col)
-            alpha[col] = static_cast<unsigned char>(argb[col] >> 24);
-    }
-    return CoverageMask(mAlpha.data(), w, h, w, mMaskScratch);
-}
-
-void IGraphicsCairo::Ink(cairo_t* cr, Paint paint)
-{
-    if (paint == Paint::Fill)
-        cairo_fill(cr);
-    else if (paint == Paint::Stroke)
-        cairo_stroke(cr);
-}
-
 void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r)
 {
     if (r.W() <= 0.0f || r.H() <= 0.0f)
         return;
     const double total = TotalScale();
-    const bool coversFrame = mClip.Empty() && r.L * total <= 0.0 && r.T * total <= 0.0
+    const bool coversFrame = mCompositor.clip().Empty() && r.L * total <= 0.0 && r.T * total <= 0.0
         && r.R * total >= PixelWidth() && r.B * total >= PixelHeight();
     if (coversFrame && colour.A >= 255)
-        mClearPending = false; // an opaque fill replaces every pixel
-    ClearPending();
+        mCompositor.skipClearing(); // an opaque fill replaces every pixel
     if (int box[4]; PixelAligned(r, box)) {
-        mQueue.fill(pixelOf(colour), false, box[0], box[1], box[2], box[3]);
-        Queued();
+        mCompositor.fill(colour, box[0], box[1], box[2], box[3]);
         return;
     }
     const auto trace = [&r](cairo_t* cr) { cairo_rectangle(cr, r.L, r.T, r.W(), r.H()); };
     if (double(r.W()) * r.H() * total * total <= kMaskedRectPixels) {
-        DrawShape(colour, Shape::Rect, r, Paint::Fill, [&r](CoverageKey& key) { corners(key, r); }, trace);
+        mCompositor.drawShape(
+            colour, Shape::Rect, r, Paint::Fill, [&r](CoverageKey& key) { corners(key, r); }, trace);
         return;
     }
-    QueueCairo(r, [r, colour](cairo_t* cr) {
+    mCompositor.drawWithCairo(r, [r, colour](cairo_t* cr) {
         cairo_new_path(cr);
         cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
         setSource(cr, colour);
@@ -435,12 +181,13 @@ void IGraphicsCairo::FillRect(const IColor& colour, const IRECT& r)
 bool IGraphicsCairo::PixelAligned(const IRECT& r, int box[4]) const
 {
     const double total = TotalScale();
+    const IRECT& clip = mCompositor.clip();
     double edges[4] = {r.L * total, r.T * total, r.R * total, r.B * total};
-    if (!mClip.Empty()) {
-        edges[0] = std::max(edges[0], mClip.L * total);
-        edges[1] = std::max(edges[1], mClip.T * total);
-        edges[2] = std::min(edges[2], (double(mClip.L) + std::max(0.0f, mClip.W())) * total);
-        edges[3] = std::min(edges[3], (double(mClip.T) + std::max(0.0f, mClip.H())) * total);
+    if (!clip.Empty()) {
+        edges[0] = std::max(edges[0], clip.L * total);
+        edges[1] = std::max(edges[1], clip.T * total);
+        edges[2] = std::min(edges[2], (double(clip.L) + std::max(0.0f, clip.W())) * total);
+        edges[3] = std::min(edges[3], (double(clip.T) + std::max(0.0f, clip.H())) * total);
     }
     const double limits[4] = {double(PixelWidth()), double(PixelHeight()), double(PixelWidth()), double(PixelHeight())};
     for (int i = 0; i < 4; ++i) {
@@ -456,7 +203,7 @@ void IGraphicsCairo::FillRoundRect(const IColor& colour, const IRECT& r, float c
 {
     if (r.W() <= 0.0f || r.H() <= 0.0f)
         return;
-    DrawShape(
+    mCompositor.drawShape(
         colour, Shape::RoundRect, r, Paint::Fill,
         [&](CoverageKey& key) { roundRectKey(key, r, cRTL, cRTR, cRBR, cRBL); },
         [&](cairo_t* cr) { roundRectPath(cr, r, cRTL, cRTR, cRBR, cRBL); });
@@ -470,7 +217,7 @@ void IGraphicsCairo::DrawRoundRect(const IColor& colour, const IRECT& r, float c
     cairo_set_line_width(mCr, thickness);
     cairo_set_line_join(mCr, CAIRO_LINE_JOIN_MITER);
     // Square corners mitre out by half the thickness times the square root of two.
-    DrawShape(
+    mCompositor.drawShape(
         colour, Shape::RoundRectOutline, r.GetPadded(thickness), Paint::Stroke,
         [&](CoverageKey& key) { roundRectKey(key, r, cRTL, cRTR, cRBR, cRBL); },
         [&](cairo_t* cr) { roundRectPath(cr, r, cRTL, cRTR, cRBR, cRBL); });
@@ -485,7 +232,7 @@ void IGraphicsCairo::DrawLine(const IColor& colour, float x1, float y1, float x2
     cairo_set_line_cap(mCr, CAIRO_LINE_CAP_BUTT);
     const IRECT ink =
         IRECT(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)).GetPadded(thickness);
-    DrawShape(
+    mCompositor.drawShape(
         colour, Shape::Line, ink, Paint::Stroke,
         [&](CoverageKey& key) {
             point(key, x1, y1);
@@ -504,7 +251,7 @@ void IGraphicsCairo::DrawCircle(const IColor& colour, float cx, float cy, float 
     cairo_set_line_width(mCr, thickness);
     // The open arc takes the context's caps, which reach half the thickness beyond its end.
     const IRECT ink = IRECT(cx - r, cy - r, cx + r, cy + r).GetPadded(thickness);
-    DrawShape(
+    mCompositor.drawShape(
         colour, Shape::Circle, ink, Paint::Stroke, [&](CoverageKey& key) { circleKey(key, cx, cy, r); },
         [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
 }
@@ -513,7 +260,7 @@ void IGraphicsCairo::FillCircle(const IColor& colour, float cx, float cy, float 
 {
     if (r <= 0.0f)
         return;
-    DrawShape(
+    mCompositor.drawShape(
         colour, Shape::Disc, IRECT(cx - r, cy - r, cx + r, cy + r), Paint::Fill,
         [&](CoverageKey& key) { circleKey(key, cx, cy, r); },
         [&](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi); });
@@ -522,7 +269,7 @@ void IGraphicsCairo::FillCircle(const IColor& colour, float cx, float cy, float 
 void IGraphicsCairo::FillTriangle(const IColor& colour, float x1, float y1, float x2, float y2, float x3, float y3)
 {
     const IRECT ink(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3}));
-    DrawShape(
+    mCompositor.drawShape(
         colour, Shape::Triangle, ink, Paint::Fill,
         [&](CoverageKey& key) {
             point(key, x1, y1);
@@ -542,7 +289,7 @@ void IGraphicsCairo::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r)
     const BitmapImage* image = bitmap.GetImage();
     if (!image || r.W() <= 0.0f || r.H() <= 0.0f || image->width() <= 0 || image->height() <= 0)
         return;
-    QueueCairo(r, [bitmap, r](cairo_t* cr) { // the copy keeps the image
+    mCompositor.drawWithCairo(r, [bitmap, r](cairo_t* cr) { // the copy keeps the image
         const BitmapImage* image = bitmap.GetImage();
         cairo_new_path(cr);
         cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
@@ -557,7 +304,7 @@ void IGraphicsCairo::DrawFittedBitmap(const IBitmap& bitmap, const IRECT& r)
 
 void IGraphicsCairo::PathClipRegion(const IRECT& r)
 {
-    mClip = r;
+    mCompositor.setClip(r);
     cairo_reset_clip(mCr);
     if (r.Empty())
         return;
@@ -599,7 +346,7 @@ void IGraphicsCairo::StrokePath(const std::vector<PathCommand>& path, const ICol
     // Mitred joins reach at most half the thickness times the limit; square caps half the thickness times
     // the square root of two.
     const float join = options.mJoinOption == ELineJoin::Miter ? std::max(options.mMiterLimit, 1.5f) : 1.5f;
-    DrawShape(
+    mCompositor.drawShape(
         colour, Shape::Path, ink.GetPadded(0.5f * thickness * join), Paint::Stroke,
         [&path](CoverageKey& key) { pathKey(key, path); }, [&path](cairo_t* cr) { tracePath(cr, path); });
 }
@@ -619,14 +366,14 @@ void IGraphicsCairo::RenderText(const IText& text, const std::string& utf8, cons
         const float reach = 0.5f * std::hypot(std::max(width, bounds.W()), std::max(text.mSize, bounds.H()))
             + text.mSize;
         const IRECT ink(bounds.MW() - reach, bounds.MH() - reach, bounds.MW() + reach, bounds.MH() + reach);
-        QueueCairo(ink, [this, text, utf8, bounds](cairo_t* cr) {
+        mCompositor.drawWithCairo(ink, [this, text, utf8, bounds](cairo_t* cr) {
             setSource(cr, text.mFGColor);
             mText.draw(cr, text, utf8, bounds);
         });
         return;
     }
     // Glyphs reach past the line's box by less than its height.
-    DrawShape(
+    mCompositor.drawShape(
         text.mFGColor, Shape::Text, box.GetPadded(text.mSize), Paint::Show,
         [&](CoverageKey& key) {
             key.value(text.mSize);

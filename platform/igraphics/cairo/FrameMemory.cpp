@@ -1,4 +1,4 @@
-#include "platform/igraphics/FrameMemory.h"
+#include "platform/igraphics/cairo/FrameMemory.h"
 
 #include <sys/mman.h>
 

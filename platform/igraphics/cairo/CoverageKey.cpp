@@ -1,4 +1,4 @@
-#include "platform/igraphics/CoverageKey.h"
+#include "platform/igraphics/cairo/CoverageKey.h"
 
 #include <cstring>
 
