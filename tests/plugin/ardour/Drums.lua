@@ -51,4 +51,24 @@ function drums.captured_at(capture)
   return got
 end
 
+-- A check that counts what failed, and the end of a script: the session closed, and Ardour left with a failure
+-- when any check failed.
+function drums.checks()
+  local failures = 0
+  local function check(ok, what)
+    if not ok then
+      failures = failures + 1
+      print("FAILED: " .. what)
+    end
+  end
+  local function finish()
+    close_session()
+    if failures > 0 then
+      os.exit(1)
+    end
+    quit()
+  end
+  return check, finish
+end
+
 return drums

@@ -6,13 +6,7 @@ local drums = dofile(debug.getinfo(1, "S").source:sub(2):match("(.*/)") .. "Drum
 
 local track, plugin, capture = drums.make_track()
 
-local failures = 0
-local function check(ok, what)
-  if not ok then
-    failures = failures + 1
-    print("FAILED: " .. what)
-  end
-end
+local check, finish = drums.checks()
 
 -- The parameters by name and range, the framework's bypass last; the hidden proxies are not listed.
 local expected = { { "Edit (internal, do not automate)", 0, 1000000 }, { "Swing", 0, 100 } }
@@ -64,8 +58,4 @@ for k = 1, math.min(count, #want) do
   check(got[k] == string.format("%02X %d %d", want[k][1], want[k][2], want[k][3]), "message " .. k .. ": " .. got[k])
 end
 
-close_session()
-if failures > 0 then
-  os.exit(1)
-end
-quit()
+finish()

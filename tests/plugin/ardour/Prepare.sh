@@ -1,6 +1,6 @@
 # Sourced by the Ardour tests: a fresh home and work folder for this run (removed on exit), the built
 # bundle installed there and scanned by Ardour's VST3 scanner, and the capture processor in place.
-# Expects $bundle and $here; sets $work and HOME.
+# Expects $bundle and $here (and $writer for write_state_into); sets $work and HOME.
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
 command -v ardour7-lua > /dev/null && [ -x "$scanner" ] || { echo "Ardour 7 is not installed (package ardour)"; exit 1; }
 
@@ -21,3 +21,9 @@ for expected in 'Found Plugin: Clatterpine' 'uid="F2AEE70D00DE4F4E514E4D5343504B
 done
 
 cp "$here/CaptureMidi.lua" "$HOME/.config/ardour7/scripts/"
+
+# Writes the state of the test's own (program $writer) into the saved session file $1 for the plug-in.
+write_state_into() {
+  "$writer" "$work/written.bin" "$work/parameters.txt"
+  python3 "$here/SessionState.py" put "$1" Clatterpine "$work/written.bin" "$work/parameters.txt"
+}

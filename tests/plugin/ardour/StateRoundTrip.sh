@@ -12,8 +12,7 @@ source "$here/Prepare.sh"
 session=$work/session
 
 timeout 120 ardour7-lua "$here/StateSave.lua" "$session" > "$work/save.log" 2>&1 || { cat "$work/save.log"; exit 1; }
-"$writer" "$work/written.bin" "$work/parameters.txt"
-python3 "$here/SessionState.py" put "$session/state.ardour" Clatterpine "$work/written.bin" "$work/parameters.txt"
+write_state_into "$session/state.ardour"
 
 timeout 120 ardour7-lua "$here/StateReload.lua" "$session" > "$work/reload.log" 2>&1 || { cat "$work/reload.log"; exit 1; }
 python3 "$here/SessionState.py" get "$session/state.ardour" Clatterpine > "$work/saved.bin"

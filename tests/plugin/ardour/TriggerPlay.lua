@@ -11,13 +11,7 @@ local capture = track:nth_plugin(1)
 assert(not capture:isnil(), "no capture processor")
 ARDOUR.LuaAPI.wait_for_process_callback(20, 5000)
 
-local failures = 0
-local function check(ok, what)
-  if not ok then
-    failures = failures + 1
-    print("FAILED: " .. what)
-  end
-end
+local check, finish = drums.checks()
 
 Session:request_locate(0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
 ARDOUR.LuaAPI.wait_for_process_callback(10, 3000)
@@ -48,8 +42,4 @@ if #beats == 17 then
     check(at < beats[17] - 12000, "a kick at " .. at .. ", by the bar line at " .. beats[17])
   end
 end
-close_session()
-if failures > 0 then
-  os.exit(1)
-end
-quit()
+finish()

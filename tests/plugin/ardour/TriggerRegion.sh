@@ -11,6 +11,5 @@ source "$here/Prepare.sh"
 session=$work/session
 
 timeout 120 ardour7-lua "$here/TriggerSave.lua" "$session" > "$work/save.log" 2>&1 || { cat "$work/save.log"; exit 1; }
-"$writer" "$work/written.bin" "$work/parameters.txt"
-python3 "$here/SessionState.py" put "$session/trigger.ardour" Clatterpine "$work/written.bin" "$work/parameters.txt"
+write_state_into "$session/trigger.ardour"
 timeout 120 stdbuf -oL ardour7-lua "$here/TriggerPlay.lua" "$session"
